@@ -1,0 +1,27 @@
+#pragma once
+// Media types of request and reply bodies, by number.
+
+#include <common/export.h>
+
+enum CONTENT_TYPE_ID {
+  CONTENT_TYPE_NONE = 0,
+  CONTENT_TYPE_TEXT_HTML = 1,
+  CONTENT_TYPE_TEXT_PLAIN = 2,
+  CONTENT_TYPE_TEXT_XML = 3,
+  CONTENT_TYPE_IMAGE_GIF = 4,
+  CONTENT_TYPE_IMAGE_JPEG = 5,
+  CONTENT_TYPE_IMAGE_PNG = 6,
+  CONTENT_TYPE_XHTML = 7,
+  CONTENT_TYPE_JSON = 8,
+  CONTENT_TYPE_PDF = 9,
+  CONTENT_TYPE_MSWORD = 10,
+  CONTENT_TYPE_FORM = 11,
+  CONTENT_TYPE_OCTET_STREAM = 12,
+};
+
+// The MIME text for a request's Content-Type; null for 0 and for numbers outside 1-12.
+KIT_COMMON_API char const* ContentTypeText(CONTENT_TYPE_ID id);
+
+// The number of a reply's Content-Type value. The shorter of the two texts decides how much is
+// compared (letter case ignored), so "application/json" matches 8; no match gives 0.
+KIT_COMMON_API CONTENT_TYPE_ID ContentTypeId(char const* text);

@@ -1,0 +1,2 @@
+#pragma once
+#define SKYREST_API __attribute__((visibility("default")))

@@ -52,6 +52,9 @@ bool HttpClient::SetUrl(std::string const& newUrl, long timeout) {
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, static_cast<long>(verify));
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  // The limit newer libcurl applies by default; this one has none, and a server that redirects
+  // to itself would hold the exchange until its time limit, or for ever without one.
+  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 30L);
   // Nothing but HTTP is spoken, and a redirect never leaves TLS.
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");

@@ -80,6 +80,15 @@ TEST_F(Redirect, PlainHttpToItselfIsNotFollowedEither) {
   EXPECT_TRUE(cloud.requestsTo("/landing").empty());
 }
 
+TEST_F(Redirect, ALoopEndsAfterAFiniteNumberOfHops) {
+  cloud.route("*", "/loop", Reply{.status = 302, .headers = {{"Location", cloud.url("/loop", Listener::Https, "localhost")}}});
+  HttpClient client;
+  client.SetUrl(cloud.url("/loop", Listener::Https, "localhost"), 0);  // no time limit to save it
+  Outcome const o = perform(client, HttpClient::GET);
+  EXPECT_EQ(o.result, CURLE_TOO_MANY_REDIRECTS);
+  EXPECT_LE(cloud.requestsTo("/loop").size(), 31u);
+}
+
 TEST_F(Redirect, PostRedirectedToAnotherHostWithATokenSendsNothingThere) {
   redirectTo(cloud.url("/landing", Listener::Https, "127.0.0.1"));
   HttpClient client;

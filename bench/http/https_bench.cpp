@@ -35,36 +35,27 @@ std::string pingUrl() { return cloud().url("/ping", standin::Listener::Https, "l
 
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
-void BM_BareLibcurlOneCaFile(benchmark::State& state) {
+// Bare libcurl on a new handle per request. With oneCaFile, the CA file names the test CA alone
+// (the baseline); without, libcurl's defaults apply, which on Debian name both the system CA file
+// and directory, so its CA cache is off and every new connection loads the whole file.
+void BM_BareLibcurl(benchmark::State& state, bool oneCaFile) {
   std::string const url = pingUrl();
   std::string const ca = cloud().caFile();
   for (auto _ : state) {
     CURL* curl = curl_easy_init();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
-    curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    if (oneCaFile) {
+      curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
+      curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     if (curl_easy_perform(curl) != CURLE_OK) state.SkipWithError("bare request failed");
     curl_easy_cleanup(curl);
   }
 }
-BENCHMARK(BM_BareLibcurlOneCaFile)->Unit(benchmark::kMicrosecond);
-
-// What every new handle pays with the library defaults of Debian's libcurl (CA file and
-// directory both set, so its CA cache is not used).
-void BM_BareLibcurlSystemDefaults(benchmark::State& state) {
-  std::string const url = pingUrl();
-  for (auto _ : state) {
-    CURL* curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    if (curl_easy_perform(curl) != CURLE_OK) state.SkipWithError("bare request failed");
-    curl_easy_cleanup(curl);
-  }
-}
-BENCHMARK(BM_BareLibcurlSystemDefaults)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BareLibcurl, OneCaFile, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BareLibcurl, SystemDefaults, false)->Unit(benchmark::kMicrosecond);
 
 void BM_HttpClientBuiltInList(benchmark::State& state) {
   std::string const url = pingUrl();

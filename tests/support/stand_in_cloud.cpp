@@ -113,7 +113,8 @@ StandInCloud::StandInCloud() {
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   std::string const script = std::string(KIT_SOURCE_DIR) + "/tests/support/stand_in_cloud.py";
-  char const* argv[] = {"python3", script.c_str(), "--dir", dir_.c_str(), nullptr};
+  // -I -S: no user site or start-up hooks, which also halves the start-up time.
+  char const* argv[] = {"python3", "-I", "-S", script.c_str(), "--dir", dir_.c_str(), nullptr};
   pid_t pid = -1;
   int const spawned = posix_spawnp(&pid, "python3", &actions, nullptr, const_cast<char**>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);

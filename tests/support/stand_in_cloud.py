@@ -260,39 +260,30 @@ def openssl(*args):
 
 
 def make_certificates(d):
-    def key(name):
-        path = os.path.join(d, name + ".key")
-        openssl("ecparam", "-name", "prime256v1", "-genkey", "-noout", "-out", path)
-        return path
-
-    def self_signed(name, subject, extensions):
-        k = key(name)
+    """The test CA, two certificates it issues and one self-signed; EC keys, one call each."""
+    def certificate(name, subject, extensions, issuer=None):
+        key = os.path.join(d, name + ".key")
         crt = os.path.join(d, name + ".crt")
-        openssl("req", "-x509", "-new", "-key", k, "-out", crt, "-days", "2", "-subj", subject,
-                *sum((["-addext", e] for e in extensions), []))
-        return crt, k
+        args = ["req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                "-nodes", "-keyout", key, "-out", crt, "-days", "2", "-subj", subject]
+        if issuer is not None:
+            args += ["-CA", issuer[0], "-CAkey", issuer[1]]
+        for extension in extensions:
+            args += ["-addext", extension]
+        openssl(*args)
+        return crt, key
 
-    ca_crt, ca_key = self_signed("ca", "/CN=Kit Test CA", [
+    ca = certificate("ca", "/CN=Kit Test CA", [
         "basicConstraints=critical,CA:TRUE", "keyUsage=critical,keyCertSign,cRLSign"])
-
-    def leaf(name, san):
-        k = key(name)
-        csr = os.path.join(d, name + ".csr")
-        crt = os.path.join(d, name + ".crt")
-        ext = os.path.join(d, name + ".ext")
-        with open(ext, "w") as f:
-            f.write("subjectAltName=%s\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n" % san)
-        openssl("req", "-new", "-key", k, "-out", csr, "-subj", "/CN=stand-in")
-        openssl("x509", "-req", "-in", csr, "-CA", ca_crt, "-CAkey", ca_key, "-CAcreateserial",
-                "-out", crt, "-days", "2", "-extfile", ext)
-        return crt, k
-
+    leaf = ["basicConstraints=CA:FALSE", "extendedKeyUsage=serverAuth"]
     return {
-        "ca": ca_crt,
-        "https": leaf("server", "DNS:localhost,IP:127.0.0.1"),
-        "https_wrong_name": leaf("wrong", "DNS:wrong.invalid"),
-        "https_untrusted": self_signed("untrusted", "/CN=localhost",
-                                       ["subjectAltName=DNS:localhost,IP:127.0.0.1"]),
+        "ca": ca[0],
+        "https": certificate("server", "/CN=stand-in",
+                             ["subjectAltName=DNS:localhost,IP:127.0.0.1"] + leaf, ca),
+        "https_wrong_name": certificate("wrong", "/CN=wrong.invalid",
+                                        ["subjectAltName=DNS:wrong.invalid"] + leaf, ca),
+        "https_untrusted": certificate("untrusted", "/CN=localhost",
+                                       ["subjectAltName=DNS:localhost,IP:127.0.0.1"] + leaf),
     }
 
 

@@ -2,8 +2,8 @@
 """Stand-in cloud for the kit's tests: HTTP and HTTPS on 127.0.0.1, scripted per test.
 
 Started by the C++ fixture (stand_in_cloud.h) with --dir DIR; writes its certificates there,
-prints one JSON line with its ports and ends when its standard input closes. Tests steer it
-through the /__standin/ paths of any listener; those requests are not recorded.
+prints one JSON line with its ports and ends when its standard input closes. The fixture steers
+it through the /__standin/ paths of the control listener; those requests are not recorded.
 """
 import argparse
 import base64
@@ -83,7 +83,8 @@ class Handler(socketserver.StreamRequestHandler):
     def setup(self):
         self.request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         self.request.settimeout(30)
-        STATE.opened()
+        if self.server.counted:
+            STATE.opened()
         if isinstance(self.request, ssl.SSLSocket):
             self.request.do_handshake()
         super().setup()
@@ -93,7 +94,8 @@ class Handler(socketserver.StreamRequestHandler):
             super().finish()
         except OSError:
             pass
-        STATE.closed()
+        if self.server.counted:
+            STATE.closed()
 
     def handle(self):
         try:
@@ -240,9 +242,10 @@ class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
     allow_reuse_address = True
     request_queue_size = 128
 
-    def __init__(self, name, context):
+    def __init__(self, name, context, counted=True):
         self.name = name
         self.context = context
+        self.counted = counted
         super().__init__(("127.0.0.1", 0), Handler)
 
     def get_request(self):
@@ -292,7 +295,8 @@ def main():
     parser.add_argument("--dir", required=True)
     args = parser.parse_args()
     certificates = make_certificates(args.dir)
-    servers = {"http": Server("http", None)}
+    # The fixture steers through its own listener, which the connection counts leave out.
+    servers = {"control": Server("control", None, counted=False), "http": Server("http", None)}
     for name in ("https", "https_wrong_name", "https_untrusted"):
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(*certificates[name])

@@ -85,8 +85,10 @@ void BM_FreshContextAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_FreshContextAlone)->Unit(benchmark::kMicrosecond);
 
-void BM_RequestJobsOnEightWorkers(benchmark::State& state) {
-  std::string const url = pingUrl();
+// The rate is bounded by the stand-in (one Python process) as much as by the transport; the
+// plain-HTTP figure shows how far TLS set-up is the bound.
+void BM_RequestJobsOnEightWorkers(benchmark::State& state, bool tls) {
+  std::string const url = tls ? pingUrl() : cloud().url("/ping");
   standin::TestTaskPool pool(8);
   httpBase http(&pool);
   http.SetHeader({{"XX-Device-Type", "pcf"}, {"XX-LANGUAGE", "CN"}});
@@ -108,7 +110,8 @@ void BM_RequestJobsOnEightWorkers(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * batch);
 }
-BENCHMARK(BM_RequestJobsOnEightWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RequestJobsOnEightWorkers, Https, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RequestJobsOnEightWorkers, Http, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

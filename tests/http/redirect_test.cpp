@@ -59,6 +59,14 @@ TEST_F(Redirect, AnotherHostNeverSeesTheCredentials) {
   }
 }
 
+TEST_F(Redirect, CredentialsGoToTheHostOfAUrlWithoutScheme) {
+  cloud.route("GET", "/plainname", Reply{.body = "here"});
+  std::string const url = "127.0.0.1:" + std::to_string(cloud.port()) + "/plainname";
+  Outcome const o = fetch(url, HttpClient::GET, credentials);
+  EXPECT_EQ(o.result, 200);
+  EXPECT_EQ(cloud.requestsTo("/plainname").at(0).header("XX-Token"), "secret-token");
+}
+
 TEST_F(Redirect, AnotherHostIsFollowedForARequestWithoutCredentials) {
   redirectTo(cloud.url("/landing", Listener::Https, "127.0.0.1"));
   Outcome const o = fetch(start(), HttpClient::GET, {{"Accept", "*/*"}});

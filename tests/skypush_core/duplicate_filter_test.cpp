@@ -12,6 +12,12 @@ using velmorin::logger::testing::scoped_capture;
 
 namespace {
 
+std::string allBytes() {
+  std::string bytes;
+  for (int i = 0; i < 259; ++i) bytes.push_back(static_cast<char>(i % 256));
+  return bytes;
+}
+
 TEST(Crc32, KnownValues) {
   struct Case {
     std::string bytes;
@@ -23,6 +29,8 @@ TEST(Crc32, KnownValues) {
       // The standard CRC-32 with every bit inverted: zlib gives 0xE8B7BE43 for "a".
       {"a", ~0xE8B7BE43u},
       {std::string("\0\xff", 2), ~0x6CDBFD72u},
+      // Long enough for the eight-byte steps and a tail: bytes 0, 1, ..., 255, 0, 1, 2.
+      {allBytes(), ~0xB9BF7C97u},
   };
   for (auto const& c : cases) EXPECT_EQ(HandlerRouter::crc32(c.bytes.data(), c.bytes.size()), c.crc) << c.bytes;
 }

@@ -4,6 +4,8 @@
 #include <skypush/protocol/router.h>
 #include <skypush/skypush.h>
 
+#include <tracekit/capture.h>
+
 #include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>
 
@@ -42,6 +44,12 @@ HandlerRouter& router() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Every eighth input runs with every line formatted (kept in memory, then dropped); the rest
+  // with logging off, for speed.
+  static unsigned count = 0;
+  bool const logging = ++count % 8 == 0;
+  velmorin::logger::testing::set_level(logging ? velmorin::logger::trace : velmorin::logger::off);
+  if (logging) velmorin::logger::testing::start_capture();
   std::string topic = "velmorin/velmorinCloud/v1/printer/public/M1/D1/report";
   auto const* bytes = reinterpret_cast<const char*>(data);
   if (auto const* newline = static_cast<const char*>(std::memchr(bytes, '\n', size < 80 ? size : 80))) {
@@ -56,5 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   now += static_cast<std::int64_t>(size % 200);
   PushMessage(&router(), topic.c_str(), payload, static_cast<std::uint32_t>(size));
   delete[] payload;
+  if (logging) velmorin::logger::testing::stop_capture();
   return 0;
 }

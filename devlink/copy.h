@@ -8,42 +8,44 @@
 #include <devlink/export.h>
 #include <devlink/report.h>
 
-#define DEVLINK_COPY_PAIR(Record, Type) \
+// Every record with its DepCopy_/DepFree_ pair: DepCopy_<name>(Type*) and DepFree_<name>(Type*).
+#define DEVLINK_COPIED_RECORDS(Pair) \
+  Pair(DevLinkEvent, DevLinkEvent) \
+  Pair(PeripherieReponse, devlink::FDM::Report::PeripherieReponse) \
+  Pair(LightResponse, devlink::FDM::Report::LightResponse) \
+  Pair(NetworkQueryResponse, devlink::FDM::Report::NetworkQueryResponse) \
+  Pair(SmartBoxResponse, devlink::FDM::Report::SmartBoxResponse) \
+  Pair(OTAVersionResponse, devlink::FDM::Report::OTAVersionResponse) \
+  Pair(AxisMoveResponse, devlink::FDM::Report::AxisMoveResponse) \
+  Pair(TempatureResponse, devlink::FDM::Report::TempatureResponse) \
+  Pair(PrintUpdateResponse, devlink::FDM::Report::PrintUpdateResponse) \
+  Pair(PrintRetectResponse, devlink::FDM::Report::PrintRetectResponse) \
+  Pair(PrintIgnoreResponse, devlink::FDM::Report::PrintIgnoreResponse) \
+  Pair(PrintPrintingResponse, devlink::FDM::Report::PrintPrintingResponse) \
+  Pair(PrintPreheatingResponse, devlink::FDM::Report::PrintPreheatingResponse) \
+  Pair(PrintMonitoringResponse, devlink::FDM::Report::PrintMonitoringResponse) \
+  Pair(PrintDownloadingResponse, devlink::FDM::Report::PrintDownloadingResponse) \
+  Pair(ExtFilBoxResponse, devlink::FDM::Report::ExtFilBoxResponse) \
+  Pair(PrintCommonResponse, devlink::FDM::Report::PrintCommonResponse) \
+  Pair(OTAUpgradeResponse, devlink::FDM::Report::OTAUpgradeResponse) \
+  Pair(FilamentTypeResponse, devlink::FDM::Report::FilamentTypeResponse) \
+  Pair(ResinResponse, devlink::FDM::Report::ResinResponse) \
+  Pair(FilterElementResponse, devlink::FDM::Report::FilterElementResponse) \
+  Pair(MCBDryStatusResponse, devlink::FDM::Report::MCBDryStatusResponse) \
+  Pair(InfoResponse, devlink::FDM::Report::InfoResponse) \
+  Pair(AutoOpStatusResponse, devlink::FDM::Report::AutoOpStatusResponse) \
+  Pair(FileResponse, devlink::FDM::Report::FileResponse) \
+  Pair(MultiBoxInfoResponse, devlink::FDM::Report::MultiBoxInfoResponse)
+
+#define DEVLINK_DECLARE_COPY_PAIR(Record, Type)  \
   DEVLINK_API void DepCopy_##Record(Type* record); \
   DEVLINK_API void DepFree_##Record(Type* record);
 
 extern "C" {
-
-DEVLINK_COPY_PAIR(DevLinkEvent, DevLinkEvent)
-DEVLINK_COPY_PAIR(PeripherieReponse, devlink::FDM::Report::PeripherieReponse)
-DEVLINK_COPY_PAIR(LightResponse, devlink::FDM::Report::LightResponse)
-DEVLINK_COPY_PAIR(NetworkQueryResponse, devlink::FDM::Report::NetworkQueryResponse)
-DEVLINK_COPY_PAIR(SmartBoxResponse, devlink::FDM::Report::SmartBoxResponse)
-DEVLINK_COPY_PAIR(OTAVersionResponse, devlink::FDM::Report::OTAVersionResponse)
-DEVLINK_COPY_PAIR(AxisMoveResponse, devlink::FDM::Report::AxisMoveResponse)
-DEVLINK_COPY_PAIR(TempatureResponse, devlink::FDM::Report::TempatureResponse)
-DEVLINK_COPY_PAIR(PrintUpdateResponse, devlink::FDM::Report::PrintUpdateResponse)
-DEVLINK_COPY_PAIR(PrintRetectResponse, devlink::FDM::Report::PrintRetectResponse)
-DEVLINK_COPY_PAIR(PrintIgnoreResponse, devlink::FDM::Report::PrintIgnoreResponse)
-DEVLINK_COPY_PAIR(PrintPrintingResponse, devlink::FDM::Report::PrintPrintingResponse)
-DEVLINK_COPY_PAIR(PrintPreheatingResponse, devlink::FDM::Report::PrintPreheatingResponse)
-DEVLINK_COPY_PAIR(PrintMonitoringResponse, devlink::FDM::Report::PrintMonitoringResponse)
-DEVLINK_COPY_PAIR(PrintDownloadingResponse, devlink::FDM::Report::PrintDownloadingResponse)
-DEVLINK_COPY_PAIR(ExtFilBoxResponse, devlink::FDM::Report::ExtFilBoxResponse)
-DEVLINK_COPY_PAIR(PrintCommonResponse, devlink::FDM::Report::PrintCommonResponse)
-DEVLINK_COPY_PAIR(OTAUpgradeResponse, devlink::FDM::Report::OTAUpgradeResponse)
-DEVLINK_COPY_PAIR(FilamentTypeResponse, devlink::FDM::Report::FilamentTypeResponse)
-DEVLINK_COPY_PAIR(ResinResponse, devlink::FDM::Report::ResinResponse)
-DEVLINK_COPY_PAIR(FilterElementResponse, devlink::FDM::Report::FilterElementResponse)
-DEVLINK_COPY_PAIR(MCBDryStatusResponse, devlink::FDM::Report::MCBDryStatusResponse)
-DEVLINK_COPY_PAIR(InfoResponse, devlink::FDM::Report::InfoResponse)
-DEVLINK_COPY_PAIR(AutoOpStatusResponse, devlink::FDM::Report::AutoOpStatusResponse)
-DEVLINK_COPY_PAIR(FileResponse, devlink::FDM::Report::FileResponse)
-DEVLINK_COPY_PAIR(MultiBoxInfoResponse, devlink::FDM::Report::MultiBoxInfoResponse)
-
+DEVLINK_COPIED_RECORDS(DEVLINK_DECLARE_COPY_PAIR)
 }  // extern "C"
 
-#undef DEVLINK_COPY_PAIR
+#undef DEVLINK_DECLARE_COPY_PAIR
 
 // The arrays of a multi-colour box report, for hosts that keep only the boxes or slots.
 template <typename Element>

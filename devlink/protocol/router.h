@@ -28,8 +28,6 @@ class MachineMqttProtocol {
   // message are false; exceptions of the host's method pass on to the caller.
   bool Router(char const* topic, char const* payload, std::uint32_t length);
 
-  std::size_t route_count() const { return handlers.size(); }
-
  private:
   [[maybe_unused]] int printerType;
   devlink::DevLinkHandler* handler;

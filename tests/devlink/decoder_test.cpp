@@ -46,6 +46,7 @@ struct IntCase {
   char const* json;
   int expected;
 };
+void PrintTo(IntCase const& c, std::ostream* os) { *os << c.json; }
 
 class IntMember : public ::testing::TestWithParam<IntCase> {};
 
@@ -101,6 +102,7 @@ struct WrongKind {
   std::unique_ptr<Decoded> (*route)(std::string const&);
   char const* data;
 };
+void PrintTo(WrongKind const& c, std::ostream* os) { *os << c.data; }
 
 class WrongKindMember : public ::testing::TestWithParam<WrongKind> {};
 
@@ -152,6 +154,7 @@ struct IntArrayCase {
   char const* json;
   std::vector<int> expected;
 };
+void PrintTo(IntArrayCase const& c, std::ostream* os) { *os << c.json; }
 
 class IntArray : public ::testing::TestWithParam<IntArrayCase> {};
 
@@ -193,6 +196,7 @@ struct ColourCase {
   char const* json;
   std::array<signed char, 4> expected;
 };
+void PrintTo(ColourCase const& c, std::ostream* os) { *os << c.json; }
 
 class Colour : public ::testing::TestWithParam<ColourCase> {};
 

@@ -53,6 +53,7 @@ struct TopicCase {
   char const* third;
   char const* expected;
 };
+void PrintTo(TopicCase const& c, std::ostream* os) { *os << c.expected; }
 
 class Topic : public ::testing::TestWithParam<TopicCase> {};
 

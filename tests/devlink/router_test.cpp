@@ -27,6 +27,7 @@ struct Refused {
   char const* name;
   std::string payload;
 };
+void PrintTo(Refused const& c, std::ostream* os) { *os << c.name; }
 
 class RefusedMessage : public ::testing::TestWithParam<Refused> {};
 
@@ -105,6 +106,7 @@ struct CodeCase {
   char const* code;  // JSON text of "code", or null for none
   int expected;
 };
+void PrintTo(CodeCase const& c, std::ostream* os) { *os << c.name; }
 
 class EnvelopeCode : public ::testing::TestWithParam<CodeCase> {};
 
@@ -195,6 +197,7 @@ struct RouteCase {
   char const* state;
   char const* method;  // null: the type or action has no number, so the route never fires
 };
+void PrintTo(RouteCase const& c, std::ostream* os) { *os << c.type << '/' << c.action << '/' << c.state; }
 
 RouteCase const kRoutes[] = {
     {"axis", "query", "done", "onReportAxisMove"},

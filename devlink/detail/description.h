@@ -14,6 +14,7 @@
 #include <string_view>
 #include <type_traits>
 
+// Describes a record and checks the list against the record's real member count.
 #define DEVLINK_DESCRIBE(Record, Members)                                                        \
   BOOST_DESCRIBE_STRUCT(Record, (), Members)                                                     \
   static_assert(boost::mp11::mp_size<boost::describe::describe_members<                          \
@@ -89,8 +90,6 @@ DEVLINK_DESCRIBE(BaseCtrl<void>, (type, action, msgid, timestamp))
 DEVLINK_DESCRIBE(BaseCtrl<Task>, (type, action, msgid, timestamp, data))
 DEVLINK_DESCRIBE(BaseCtrl<PrintStart>, (type, action, msgid, timestamp, data))
 }  // namespace devlink::FDM::Control
-
-#undef DEVLINK_DESCRIBE
 
 namespace devlink::detail {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The envelope of a printer message as read from its JSON root.
 
-#include <boost/describe.hpp>
+#include <devlink/detail/description.h>
 
 #include <cstdint>
 #include <string>
@@ -15,4 +15,4 @@ struct MachEventPack {
   std::string msg;
   std::string state;
 };
-BOOST_DESCRIBE_STRUCT(MachEventPack, (), (type, msgid, action, timestamp, code, msg, state))
+DEVLINK_DESCRIBE(MachEventPack, (type, msgid, action, timestamp, code, msg, state))

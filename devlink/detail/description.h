@@ -100,13 +100,14 @@ concept described_record = boost::describe::has_describe_members<std::remove_cv_
 constexpr bool is_layout_padding(std::string_view name) { return name == "padding"; }
 
 // Calls visit(name, member) for every described member of record but the layout padding, in
-// declaration order.
+// declaration order; the name comes as a string_view, so lookups need not measure it.
 template <described_record T, typename Visit>
 void for_each_member(T& record, Visit&& visit) {
   boost::mp11::mp_for_each<boost::describe::describe_members<std::remove_const_t<T>, boost::describe::mod_public>>(
       [&](auto member) {
         using Member = decltype(member);
-        if constexpr (!is_layout_padding(Member::name)) visit(Member::name, record.*Member::pointer);
+        if constexpr (!is_layout_padding(Member::name))
+          visit(std::string_view(Member::name), record.*Member::pointer);
       });
 }
 

@@ -70,7 +70,7 @@ template <described_record T>
 void write_value(std::string& out, T const& record) {
   out += '{';
   bool first = true;
-  for_each_member(record, [&](char const* key, auto const& member) {
+  for_each_member(record, [&](std::string_view key, auto const& member) {
     if (!first) out += ',';
     first = false;
     out += '"';

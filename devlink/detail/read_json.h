@@ -149,7 +149,7 @@ void read_json(nlohmann::json const& value, ArrayWrapper<Element>& out) {
 template <devlink::detail::described_record T>
 void read_json(nlohmann::json const& value, T& out) {
   if (!value.is_object()) return;
-  devlink::detail::for_each_member(out, [&](char const* key, auto& member) {
+  devlink::detail::for_each_member(out, [&](std::string_view key, auto& member) {
     auto const found = value.find(key);
     if (found == value.end() || found->is_null()) return;
     read_json(*found, member);

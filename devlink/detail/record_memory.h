@@ -34,7 +34,7 @@ void release(T& value) {
     std::free(value);
     value = nullptr;
   } else if constexpr (described_record<T>) {
-    for_each_member(value, [](char const*, auto& member) { release(member); });
+    for_each_member(value, [](std::string_view, auto& member) { release(member); });
   }
 }
 
@@ -59,7 +59,7 @@ void deep_copy(T& value) {
       if (!value) throw std::bad_alloc();
     }
   } else if constexpr (described_record<T>) {
-    for_each_member(value, [](char const*, auto& member) { deep_copy(member); });
+    for_each_member(value, [](std::string_view, auto& member) { deep_copy(member); });
   }
 }
 

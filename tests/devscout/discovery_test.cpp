@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -374,12 +375,14 @@ TEST_F(DiscoveryTest, TimeOutsBoundTheSearch) {
 }
 
 TEST_F(DiscoveryTest, AFloodOfDatagramsStillEndsOnTime) {
-  ASSERT_TRUE(serve({}, std::string(200, 'x')));
+  ASSERT_TRUE(serve({}, printer_reply(st_x1, "http://10.99.0.2/?cn=LOUD", "uuid:loud")));
   Results results;
   ASSERT_EQ(search("X1", 1, 300, results, 20s), search_started);
   EXPECT_LT(took(results), 4000ms);  // the stand-in floods for eight seconds
-  EXPECT_TRUE(results.printers().empty());
+  std::size_t const reported = results.printers().size();
+  EXPECT_GT(reported, 10u);  // the flood did reach the search
   EXPECT_EQ(results.finals(), 1);
+  std::cout << "flood: " << reported << " replies reported in " << took(results).count() << " ms\n";
 }
 
 TEST_F(DiscoveryTest, OnlyALoopBackMeansNoSearch) {

@@ -1,5 +1,6 @@
 // Printer discovery against stand-in printers in network namespaces the test makes itself.
 #include "netns.h"
+#include "no_new_threads.h"
 
 #include <devscout/address.h>
 #include <devscout/search.h>
@@ -404,4 +405,27 @@ TEST_F(DiscoveryTest, RefusesFiltersThatWouldAddRequestLines) {
   }
   EXPECT_EQ(search_devices("X1", 1, 100, &results, nullptr), search_bad_argument);
   EXPECT_EQ(search_devices("X1", 1, 100, &results, &Results::callback), search_no_address);
+}
+
+TEST_F(DiscoveryTest, ASearchThreadThatCannotStartFreesTheFlag) {
+  ASSERT_TRUE(serve({}));
+  EnterNamespace inside(lab_->searcher());
+  ASSERT_TRUE(inside.entered());
+  Results refused;
+  int result = -1;
+  {
+    NoNewThreads no_threads;
+    result = search_devices("", 1, 100, &refused, &Results::callback);
+    no_threads.restore();
+    if (!no_threads.refused()) {
+      if (result == search_started) wait_search_devices();
+      GTEST_SKIP() << "this runtime makes threads whatever the default stack size";
+    }
+  }
+  EXPECT_EQ(result, search_not_started);
+  EXPECT_EQ(refused.finals(), 0);
+  Results next;
+  ASSERT_EQ(search_devices("", 1, 100, &next, &Results::callback), search_started);
+  wait_search_devices();
+  EXPECT_EQ(next.finals(), 1);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "no_new_threads.h"
+
 #include <pthread.h>
 #include <unistd.h>
 
@@ -213,32 +215,14 @@ TEST(ThreadPoolFailures, EmptyJobsAndJobsAfterStopAreRefused) {
 }
 
 TEST(ThreadPoolFailures, AThreadTheSystemRefusesLeavesNoWorkerCountedAndNoException) {
-  // New threads ask for more stack than the address space has, so none can be made.
-  pthread_attr_t saved;
-  ASSERT_EQ(pthread_getattr_default_np(&saved), 0);
-  pthread_attr_t huge;
-  pthread_attr_init(&huge);
-  pthread_attr_setstacksize(&huge, std::size_t{1} << 46);
-  ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
-
-  bool refused = false;
-  try {
-    std::thread probe([] {});
-    probe.join();
-  } catch (std::system_error const&) {
-    refused = true;
-  }
-
+  NoNewThreads no_threads;
   ThreadPool pool(2, "nothread");
   std::atomic<int> done{0};
   bool queued = false;
   EXPECT_NO_THROW(queued = pool.enqueue_([&] { ++done; }));
   EXPECT_TRUE(queued);
-
-  ASSERT_EQ(pthread_setattr_default_np(&saved), 0);
-  pthread_attr_destroy(&huge);
-  pthread_attr_destroy(&saved);
-  if (!refused) GTEST_SKIP() << "this runtime makes threads whatever the default stack size";
+  no_threads.restore();
+  if (!no_threads.refused()) GTEST_SKIP() << "this runtime makes threads whatever the default stack size";
 
   // No worker was counted, so waiting for the workers ends at once.
   auto const begin = std::chrono::steady_clock::now();

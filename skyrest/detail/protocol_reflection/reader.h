@@ -20,7 +20,7 @@ namespace detail {
 
 template <typename T>
 void read_member(boost::json::object const& object, char const* key, T& member) {
-  trace_step step("operator()", __LINE__, "field={}", key);
+  trace_step step(VL_JSON_HERE("operator()"), "field={}", key);
   auto const* value = object.if_contains(key);
   if (!value || value->is_null()) {
     member = T{};
@@ -37,7 +37,7 @@ template <typename T>
 T read_record(boost::json::value const& value) {
   static_assert(checked_record<T>);
   T record{};
-  trace_step step("tag_invoke", __LINE__, "type name:{}", typeid(T).name());
+  trace_step step(VL_JSON_HERE("tag_invoke"), "type name:{}", typeid(T).name());
   if (!value.is_object()) {
     boost::system::error_code const code = boost::json::error::not_object;
     step.leave(__LINE__, "failed,errno={1}, msg={0}", code.message(), code.value());
@@ -59,15 +59,15 @@ T read_record(boost::json::value const& value) {
 // the record); false when it was ended by an exception, with out unchanged and nothing leaked.
 template <described_record T>
 bool load_from_json(T& out, boost::json::value const& value) noexcept {
-  detail::trace_step step("load_from_json", __LINE__, "load_from_json for `{0}`", typeid(T).name());
+  detail::trace_step step(VL_JSON_HERE("load_from_json"), "load_from_json for `{0}`", typeid(T).name());
   try {
     out = detail::read_record<T>(value);
     return true;
   } catch (std::exception const& e) {
-    detail::log_line(velmorin::logger::err, "load_from_json", __LINE__,
+    detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
                      "load_from_json failed for {1}, msg={0}", e.what(), typeid(T).name());
   } catch (...) {
-    detail::log_line(velmorin::logger::err, "load_from_json", __LINE__,
+    detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
                      "load_from_json failed for {1}, msg={0}", "unknown exception", typeid(T).name());
   }
   return false;
@@ -78,13 +78,13 @@ bool load_from_json(T& out, boost::json::value const& value) noexcept {
 // and removed again.
 template <described_record T, typename A>
 bool load_from_json(std::vector<T, A>& out, boost::json::value const& value) noexcept {
-  detail::trace_step step("load_from_json", __LINE__, "load_from_json for `{0}`",
+  detail::trace_step step(VL_JSON_HERE("load_from_json"), "load_from_json for `{0}`",
                           typeid(std::vector<T, A>).name());
   std::size_t const before = out.size();
   try {
     if (!value.is_array()) {
       boost::system::error_code const code = boost::json::error::not_array;
-      detail::log_line(velmorin::logger::err, "load_from_json", __LINE__,
+      detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
                        "load_from_json failed for {2},errno={1}, msg={0}", code.message(),
                        code.value(), typeid(std::vector<T, A>).name());
       return false;
@@ -94,11 +94,11 @@ bool load_from_json(std::vector<T, A>& out, boost::json::value const& value) noe
     for (auto const& item : items) out.push_back(detail::read_record<T>(item));
     return true;
   } catch (std::exception const& e) {
-    detail::log_line(velmorin::logger::err, "load_from_json", __LINE__,
+    detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
                      "load_from_json failed for {1}, msg={0}", e.what(),
                      typeid(std::vector<T, A>).name());
   } catch (...) {
-    detail::log_line(velmorin::logger::err, "load_from_json", __LINE__,
+    detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
                      "load_from_json failed for {1}, msg={0}", "unknown exception",
                      typeid(std::vector<T, A>).name());
   }
@@ -112,27 +112,27 @@ bool load_from_json(std::vector<T, A>& out, boost::json::value const& value) noe
 // failure out is left exactly as it was. The reply text itself never reaches the log.
 template <described_record R>
 void load_from_json(R& out, char const* text, std::size_t length) noexcept {
-  detail::trace_step step("load_from_json", __LINE__, "load json for {0}", typeid(R).name());
+  detail::trace_step step(VL_JSON_HERE("load_from_json"), "load json for {0}", typeid(R).name());
   try {
     boost::json::error_code code;
     boost::json::value const value =
         boost::json::parse(boost::json::string_view(text ? text : "", text ? length : 0), code);
     if (code) {
-      detail::log_line(velmorin::logger::err, "load_from_json", __LINE__,
+      detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
                        "load_from_json failed for {3},errno={1}, msg={0}", code.message(),
                        code.value(), "", typeid(R).name());
       return;
     }
     out = detail::read_record<R>(value);
   } catch (boost::system::system_error const& e) {
-    detail::log_line(velmorin::logger::err, "load_from_json", __LINE__,
+    detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
                      "load_from_json failed for {3},errno={1}, msg={0}", e.code().message(),
                      e.code().value(), "", typeid(R).name());
   } catch (std::exception const& e) {
-    detail::log_line(velmorin::logger::err, "load_from_json", __LINE__,
+    detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
                      "load_from_json failed for {2}, msg={0}", e.what(), "", typeid(R).name());
   } catch (...) {
-    detail::log_line(velmorin::logger::err, "load_from_json", __LINE__,
+    detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
                      "load_from_json failed for {2}, msg={0}", "unknown exception", "",
                      typeid(R).name());
   }

@@ -103,6 +103,21 @@ TEST(RecordReader, ListReplyWithPaging) {
   vl::json::free_memory(reply);
 }
 
+TEST(RecordReader, KeyOrderDoesNotMatter) {
+  for (char const* text : {R"({"city":"c","province":"p","country":"k"})",
+                           R"({"province":"p","x":1,"city":"c","country":"k"})",
+                           R"({"country":"k","city":"c","province":"p"})",
+                           R"({"country":"old","province":"p","country":"k","city":"c"})"}) {
+    SCOPED_TRACE(text);
+    fixture::Region region{};
+    ASSERT_TRUE(load_from_json(region, boost::json::parse(text)));
+    EXPECT_STREQ(region.country, "k");
+    EXPECT_STREQ(region.province, "p");
+    EXPECT_STREQ(region.city, "c");
+    vl::json::free_memory(region);
+  }
+}
+
 TEST(RecordReader, AbsentNullAndMiscasedKeysZeroTheMember) {
   for (char const* text : {R"({})", R"({"code":null,"pageData":null})", R"({"Code":1,"Msg":"x"})"}) {
     SCOPED_TRACE(text);

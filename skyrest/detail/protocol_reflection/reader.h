@@ -18,10 +18,34 @@
 namespace vl::json {
 namespace detail {
 
+// Finds a member's key. Replies usually list their keys in the record's own order, so the key
+// after the previous match is tried first; otherwise the object's own lookup decides. Either
+// way each member is looked up once and the value is the same.
+class key_finder {
+ public:
+  explicit key_finder(boost::json::object const& object) : object_(object) {}
+
+  boost::json::value const* find(boost::json::string_view key) {
+    auto const* next = object_.begin() + cursor_;
+    if (cursor_ < object_.size() && next->key() == key) {
+      ++cursor_;
+      return &next->value();
+    }
+    auto const found = object_.find(key);
+    if (found == object_.end()) return nullptr;
+    cursor_ = static_cast<std::size_t>(found - object_.begin()) + 1;
+    return &found->value();
+  }
+
+ private:
+  boost::json::object const& object_;
+  std::size_t cursor_ = 0;
+};
+
 template <typename T>
-void read_member(boost::json::object const& object, char const* key, T& member) {
-  trace_step step(VL_JSON_HERE("operator()"), "field={}", key);
-  auto const* value = object.if_contains(key);
+void read_member(key_finder& keys, char const* name, T& member) {
+  trace_step step(VL_JSON_HERE("operator()"), "field={}", name);
+  auto const* value = keys.find(name);
   if (!value || value->is_null()) {
     member = T{};
     step.leave(__LINE__, "field is null or not found");
@@ -43,9 +67,9 @@ T read_record(boost::json::value const& value) {
     step.leave(__LINE__, "failed,errno={1}, msg={0}", code.message(), code.value());
     return record;
   }
-  auto const& object = value.get_object();
+  key_finder keys(value.get_object());
   try {
-    for_each_member<T>([&](auto member) { read_member(object, member.name, record.*member.pointer); });
+    for_each_member<T>([&](auto member) { read_member(keys, member.name, record.*member.pointer); });
   } catch (...) {
     free_memory(record);
     throw;

@@ -4,12 +4,21 @@
 #include "reflection/fixture_records.h"
 
 #include <skyrest/capi/record_copy.h>
+#include <tracekit/capture.h>
 
 #include <cstddef>
 #include <cstdint>
 
+// Every line is built (trace level), so the formatting of what the input caused is covered
+// too; captured records are dropped with each new input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  velmorin::logger::testing::set_level(velmorin::logger::trace);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
   char const* text = reinterpret_cast<char const*>(data);
+  velmorin::logger::testing::start_capture();
 
   ResponseBase<std::vector<fixture::Printer>> list{};
   vl::json::load_from_json(list, text, size);

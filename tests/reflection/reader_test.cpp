@@ -4,6 +4,8 @@
 #include "fixture_records.h"
 #include "log_capture.h"
 
+#include <skyrest/detail/protocol_reflection/export_loader.h>
+
 #include <boost/json/parse.hpp>
 #include <boost/json/value_to.hpp>
 #include <gtest/gtest.h>
@@ -13,6 +15,9 @@
 #include <typeinfo>
 
 using vl::json::load_from_json;
+
+// The exported form of the loader is an explicit instance of the same template.
+VL_JSON_EXPORT_LOADER(ResponseBase<std::vector<fixture::Region>>)
 
 namespace {
 

@@ -29,7 +29,7 @@ using velmorin::logger::level_enum;
 
 // The repository-relative path of a source file, so records name "skyrest/detail/..." and not
 // the build machine's checkout.
-constexpr char const* source_unit(char const* path) {
+consteval char const* source_unit(char const* path) {
   char const* unit = path;
   for (char const* p = path; *p; ++p) {
     if (p[0] == 's' && p[1] == 'k' && p[2] == 'y' && p[3] == 'r' && p[4] == 'e' && p[5] == 's' &&

@@ -5,12 +5,11 @@
 // interface: hosts built against it rely on the slot of every method.
 
 #include <skypush/report/reports.h>
+#include <skypush/skypush_constant.h>
 
 #include <cstddef>
 
 namespace Velmorin::SkyPush {
-
-struct SkyPushEvent;
 
 class SkyPushHandler {
  public:

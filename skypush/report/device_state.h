@@ -2,7 +2,7 @@
 // What a printer reports about its devices: lights, peripherals, the air filter, temperatures,
 // firmware updates and the axes. The numbers are passed on as the printer sends them.
 
-#include <skypush/report/describe.h>
+#include <skyrest/detail/protocol_reflection/describe_record.h>
 
 namespace Velmorin::SkyPush::Report {
 
@@ -13,7 +13,7 @@ struct LightResponse {
   int brightness;
   int padding;
 };
-SKYPUSH_REPORT(LightResponse, type, status, brightness, padding);
+VL_JSON_RECORD(LightResponse, type, status, brightness, padding)
 
 // One value per peripheral; the type name is spelled as the hosts know it.
 struct PeripherieReponse {
@@ -23,14 +23,14 @@ struct PeripherieReponse {
   short airpure;
   short smartResinVat;
 };
-SKYPUSH_REPORT(PeripherieReponse, camera, multiColorBox, udisk, airpure, smartResinVat);
+VL_JSON_RECORD(PeripherieReponse, camera, multiColorBox, udisk, airpure, smartResinVat)
 
 // The air-filter element.
 struct FilterElement {
   int used;
   int health;
 };
-SKYPUSH_REPORT(FilterElement, used, health);
+VL_JSON_RECORD(FilterElement, used, health)
 
 // Current and target temperatures of the heated bed and the nozzle.
 struct Tempature {
@@ -39,8 +39,8 @@ struct Tempature {
   float target_hotbed_temp;
   float target_nozzle_temp;
 };
-SKYPUSH_REPORT(Tempature, curr_hotbed_temp, curr_nozzle_temp, target_hotbed_temp,
-               target_nozzle_temp);
+VL_JSON_RECORD(Tempature, curr_hotbed_temp, curr_nozzle_temp, target_hotbed_temp,
+               target_nozzle_temp)
 
 // Progress of a firmware update.
 struct OTAUpgrade {
@@ -49,7 +49,7 @@ struct OTAUpgrade {
   int current_progress;
   int padding;
 };
-SKYPUSH_REPORT(OTAUpgrade, total_step, current_step, current_progress, padding);
+VL_JSON_RECORD(OTAUpgrade, total_step, current_step, current_progress, padding)
 
 // The device's identifier and version texts; any of them may be null.
 struct OTAVersionReport {
@@ -58,8 +58,8 @@ struct OTAVersionReport {
   char* peripheral_version;
   char* firmware_version;
 };
-SKYPUSH_REPORT(OTAVersionReport, device_unionid, machine_version, peripheral_version,
-               firmware_version);
+VL_JSON_RECORD(OTAVersionReport, device_unionid, machine_version, peripheral_version,
+               firmware_version)
 
 // Position of the axes.
 struct AxisMove {
@@ -68,6 +68,6 @@ struct AxisMove {
   float z;
   float padding;
 };
-SKYPUSH_REPORT(AxisMove, x, y, z, padding);
+VL_JSON_RECORD(AxisMove, x, y, z, padding)
 
 }  // namespace Velmorin::SkyPush::Report

@@ -3,7 +3,7 @@
 // operations.
 
 #include <skyrest/detail/protocol_reflection/array_wrapper.h>
-#include <skypush/report/describe.h>
+#include <skyrest/detail/protocol_reflection/describe_record.h>
 
 namespace Velmorin::SkyPush::Report {
 
@@ -13,14 +13,14 @@ struct CheckStatus {
   int status;
   int padding;
 };
-SKYPUSH_REPORT(CheckStatus, name, status, padding);
+VL_JSON_RECORD(CheckStatus, name, status, padding)
 
 // Result of the printer's monitoring checks.
 struct PrintMonitoring {
   char* taskid;
   vl::json::ArrayWrapper<CheckStatus> checkStatus;
 };
-SKYPUSH_REPORT(PrintMonitoring, taskid, checkStatus);
+VL_JSON_RECORD(PrintMonitoring, taskid, checkStatus)
 
 // The printer's network connection; the key "SSID" is upper case.
 struct NetworkQueryReport {
@@ -30,14 +30,14 @@ struct NetworkQueryReport {
   int type;
   int camera_status;
 };
-SKYPUSH_REPORT(NetworkQueryReport, ip_addr, bssid, SSID, type, camera_status);
+VL_JSON_RECORD(NetworkQueryReport, ip_addr, bssid, SSID, type, camera_status)
 
 // Resin feeding state; also the answer to reading the automatic-operation settings.
 struct ResinReport {
   int feed_type;
   int status;
 };
-SKYPUSH_REPORT(ResinReport, feed_type, status);
+VL_JSON_RECORD(ResinReport, feed_type, status)
 
 // One automatic operation.
 struct AutoOpStatus {
@@ -46,6 +46,6 @@ struct AutoOpStatus {
   short editable;
   int status;
 };
-SKYPUSH_REPORT(AutoOpStatus, name, support, editable, status);
+VL_JSON_RECORD(AutoOpStatus, name, support, editable, status)
 
 }  // namespace Velmorin::SkyPush::Report

@@ -2,20 +2,19 @@
 // why a name or number listed twice resolves to its earlier row.
 #include <skypush/log.h>
 #include <skypush/skypush_constant.h>
-
-#include <cstring>
+#include <skypush/vocabulary.h>
 
 namespace Velmorin::SkyPush {
 
 namespace {
 
 struct EventRow {
-  const char* name;
+  std::string_view name;
   CloudEventType event;
 };
 
 struct ActionRow {
-  const char* name;
+  std::string_view name;
   CloudEventType event;
   CloudActionType action;
 };
@@ -135,30 +134,34 @@ static_assert(std::size(actionTable) == 74);
 
 }  // namespace
 
-CloudEventType EventToEnum(const char* name) {
-  if (name == nullptr) return EVENT_NONE;
+CloudEventType eventNumber(std::string_view name) {
   for (auto const& row : eventTable)
-    if (std::strcmp(row.name, name) == 0) return row.event;
+    if (row.name == name) return row.event;
   SKYPUSH_LOG(warn, "未知道事件:{}", name);
   return EVENT_NONE;
 }
 
+CloudActionType actionNumber(CloudEventType event, std::string_view name) {
+  for (auto const& row : actionTable)
+    if (row.event == event && row.name == name) return row.action;
+  return ACTION_NONE;
+}
+
+CloudEventType EventToEnum(const char* name) { return name == nullptr ? EVENT_NONE : eventNumber(name); }
+
 const char* EnumToEvent(CloudEventType event) {
   for (auto const& row : eventTable)
-    if (row.event == event) return row.name;
+    if (row.event == event) return row.name.data();
   return nullptr;
 }
 
 CloudActionType ActionToEnum(CloudEventType event, const char* name) {
-  if (name == nullptr) return ACTION_NONE;
-  for (auto const& row : actionTable)
-    if (row.event == event && std::strcmp(row.name, name) == 0) return row.action;
-  return ACTION_NONE;
+  return name == nullptr ? ACTION_NONE : actionNumber(event, name);
 }
 
 const char* EnumToAction(CloudActionType action) {
   for (auto const& row : actionTable)
-    if (row.action == action) return row.name;
+    if (row.action == action) return row.name.data();
   return nullptr;
 }
 

@@ -1,11 +1,14 @@
 #include <skypush/protocol/envelope.h>
 
 #include <skypush/log.h>
+#include <skypush/vocabulary.h>
 
 #include <boost/json/value.hpp>
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 #include <limits>
 #include <typeinfo>
 
@@ -13,17 +16,17 @@ namespace Velmorin::SkyPush {
 
 namespace {
 
-char* copyText(std::string const& text) {
+char* copyText(std::string_view text) {
   auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
   if (copy == nullptr) throw std::bad_alloc();
-  std::memcpy(copy, text.data(), text.size());
+  if (!text.empty()) std::memcpy(copy, text.data(), text.size());
   copy[text.size()] = '\0';
   return copy;
 }
 
-void readText(boost::json::value const& value, std::string& member) {
+void readText(boost::json::value const& value, std::string_view& member) {
   if (auto const* text = value.if_string()) {
-    member.assign(text->data(), text->size());
+    member = *text;
     return;
   }
   auto const error = make_error_code(boost::json::error::not_string);
@@ -44,35 +47,47 @@ void readNumber(boost::json::value const& value, Number& member) {
               std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max());
 }
 
-// One member by its key: absent or null keeps the default.
+// One member from the value found under its key (null: absent); absent or null keeps the default.
+// Tracing is asked once per envelope: these lines are the bulk of a message's trace checks.
 template <typename Member>
-void readMember(boost::json::object const& object, const char* key, Member& member) {
-  SKYPUSH_TRACE_IN("field={}", key);
-  auto const* value = object.if_contains(key);
+void readMember(bool tracing, const char* key, boost::json::value const* value, Member& member) {
+  if (tracing) SKYPUSH_TRACE_IN("field={}", key);
   if (value == nullptr || value->is_null()) {
-    SKYPUSH_TRACE_OUT("field is null or not found");
+    if (tracing) SKYPUSH_TRACE_OUT("field is null or not found");
     return;
   }
-  if constexpr (std::is_same_v<Member, std::string>)
+  if constexpr (std::is_same_v<Member, std::string_view>)
     readText(*value, member);
   else
     readNumber(*value, member);
-  SKYPUSH_TRACE_OUT("");
+  if (tracing) SKYPUSH_TRACE_OUT("");
 }
+
+constexpr std::string_view envelopeKeys[] = {"type", "msgid", "action", "msg", "state", "timestamp", "code"};
 
 }  // namespace
 
 void readEnvelope(boost::json::value const& message, CloudEventPack& envelope) {
+  bool const tracing = log::enabled(velmorin::logger::trace);
   SKYPUSH_TRACE_IN("load_from_json for `{0}`", typeid(CloudEventPack).name());
   SKYPUSH_TRACE_IN("type name:{}", typeid(CloudEventPack).name());
   if (auto const* object = message.if_object()) {
-    readMember(*object, "type", envelope.type);
-    readMember(*object, "msgid", envelope.msgid);
-    readMember(*object, "action", envelope.action);
-    readMember(*object, "msg", envelope.msg);
-    readMember(*object, "state", envelope.state);
-    readMember(*object, "timestamp", envelope.timestamp);
-    readMember(*object, "code", envelope.code);
+    // One walk over the message finds every key (a JSON object holds each key once); the members
+    // are then read in their own order.
+    boost::json::value const* found[std::size(envelopeKeys)] = {};
+    for (auto const& member : *object)
+      for (std::size_t i = 0; i < std::size(envelopeKeys); ++i)
+        if (member.key() == envelopeKeys[i]) {
+          found[i] = &member.value();
+          break;
+        }
+    readMember(tracing, "type", found[0], envelope.type);
+    readMember(tracing, "msgid", found[1], envelope.msgid);
+    readMember(tracing, "action", found[2], envelope.action);
+    readMember(tracing, "msg", found[3], envelope.msg);
+    readMember(tracing, "state", found[4], envelope.state);
+    readMember(tracing, "timestamp", found[5], envelope.timestamp);
+    readMember(tracing, "code", found[6], envelope.code);
     SKYPUSH_TRACE_OUT("");
   } else {
     auto const error = make_error_code(boost::json::error::not_object);
@@ -83,9 +98,9 @@ void readEnvelope(boost::json::value const& message, CloudEventPack& envelope) {
 
 bool CloudEventPack::toEvent(SkyPushEvent& event, const char* topic) const {
   event = SkyPushEvent{};
-  event.event = EventToEnum(type.c_str());
+  event.event = eventNumber(type);
   if (event.event == EVENT_NONE) return false;
-  event.action = ActionToEnum(event.event, action.c_str());
+  event.action = actionNumber(event.event, action);
   if (event.action == ACTION_NONE) {
     event = SkyPushEvent{};
     return false;
@@ -113,7 +128,7 @@ void CloudEventPack::getDevice(char*& device, const char* topic) {
   const char* begin = first + 1;
   const char* end = std::strchr(begin, '/');
   if (end == nullptr) return;
-  device = copyText(std::string(begin, end));
+  device = copyText(std::string_view(begin, static_cast<std::size_t>(end - begin)));
 }
 
 void releaseEvent(SkyPushEvent& event) noexcept {

@@ -6,16 +6,17 @@
 #include <boost/json/fwd.hpp>
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace Velmorin::SkyPush {
 
+// The texts point into the parsed message, which outlives the envelope during routing.
 struct CloudEventPack {
-  std::string type;
-  std::string msgid;
-  std::string action;
-  std::string msg;
-  std::string state;
+  std::string_view type;
+  std::string_view msgid;
+  std::string_view action;
+  std::string_view msg;
+  std::string_view state;
   std::uint64_t timestamp = 0;
   std::int64_t code = 0;
 

@@ -111,7 +111,10 @@ bool HandlerRouter::Router(const char* topic, const char* payload, std::uint32_t
     return false;
   }
 
-  std::string const key = fmt::format("{}/{}/{}", envelope.type, envelope.action, envelope.state);
+  // "type/action/state", joined by hand: this runs for every message.
+  std::string key;
+  key.reserve(envelope.type.size() + envelope.action.size() + envelope.state.size() + 2);
+  key.append(envelope.type).append(1, '/').append(envelope.action).append(1, '/').append(envelope.state);
   auto const route = handlers.find(key);
   if (route == handlers.end()) {
     SKYPUSH_TRACE_OUT("unregister event: {} from topic:{}", key, topic);

@@ -10,7 +10,7 @@ bool json_to_value<Velmorin::SkyPush::Report::ColorGroupEntry>(
     boost::json::value const& value, Velmorin::SkyPush::Report::ColorGroupEntry& entry) {
   entry = {};
   if (!value.is_array()) {
-    detail::log_refused(boost::json::error::not_array, value, __LINE__);
+    detail::log_refused(boost::json::error::not_array, value, VL_JSON_HERE("json_to_value"));
     return false;
   }
   auto const& items = value.get_array();

@@ -16,10 +16,12 @@
 namespace {
 std::atomic<long> array_allocations_left{-1};  // -1: no limit
 std::atomic<long> live_arrays{0};
+std::atomic<std::size_t> array_bytes{0};  // total asked for since the last reset
 
 void* allocate_array(std::size_t size) {
   if (array_allocations_left.load() == 0) return nullptr;
   if (array_allocations_left.load() > 0) --array_allocations_left;
+  array_bytes += size;
   void* p = std::malloc(size ? size : 1);
   if (p) ++live_arrays;
   return p;
@@ -87,6 +89,16 @@ TEST(OutOfMemory, ReadEndedByAFailedBlockReleasesEverythingAndKeepsTheRecord) {
     EXPECT_NE(lines[0].find("bad_alloc"), std::string::npos);
   }
   EXPECT_TRUE(completed);
+}
+
+TEST(OutOfMemory, ArrayBlocksHoldExactlyTheItemsOfTheReply) {
+  fixture::Printer printer{};
+  array_bytes = 0;
+  ASSERT_TRUE(vl::json::load_from_json(printer, boost::json::parse(R"({"ids":[1,2,3],"tags":[],
+      "tools":[{"param":[{},{}]}]})")));
+  EXPECT_EQ(array_bytes.load(),
+            3 * sizeof(int) + 0 * sizeof(char*) + sizeof(fixture::Tool) + 2 * sizeof(fixture::Param));
+  vl::json::free_memory(printer);
 }
 
 TEST(OutOfMemory, CopyWithoutMemoryLeavesEmptyArraysThatReleaseSafely) {

@@ -341,6 +341,20 @@ TEST(ParsedValueReader, ReadsRecordsAndListsFromAParsedValue) {
   vl::json::free_memory(one);
 }
 
+TEST(ParsedValueReader, CallerMayNameItsOwnLocation) {
+  velmorin::logger::source_loc const decoder{"skypush/protocol/decode", 12, "load_from_json"};
+  std::vector<fixture::Region> regions;
+  fixture::scoped_capture capture;
+  EXPECT_FALSE(load_from_json(regions, boost::json::parse("7"), decoder));
+  int lines = 0;
+  for (auto const& r : capture.records()) {
+    if (r.function != "load_from_json") continue;
+    ++lines;
+    EXPECT_EQ(r.file, "skypush/protocol/decode");
+  }
+  EXPECT_EQ(lines, 3);  // entry, error, exit
+}
+
 TEST(ParsedValueReader, ValueToUsesTheTolerantReader) {
   // boost.json's own conversion of described structures would refuse the unknown and the
   // missing keys.

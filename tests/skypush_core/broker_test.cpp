@@ -214,13 +214,19 @@ struct Library {
   ~Library() { mosquitto_lib_cleanup(); }
 };
 
-TEST(Broker, MessagesFromTheBrokerReachTheRoutes) {
-  if (std::string(SKYPUSH_TEST_CA_KEY).empty())
-    GTEST_SKIP() << "provisioned build: there is no CA key to sign the test broker's certificate";
+class BrokerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string(SKYPUSH_TEST_CA_KEY).empty())
+      GTEST_SKIP() << "provisioned build: there is no CA key to sign the test broker's certificate";
+    std::string why;
+    ASSERT_TRUE(broker.start(why)) << why;
+  }
   Broker broker;
-  std::string why;
-  ASSERT_TRUE(broker.start(why)) << why;
   Library library;
+};
+
+TEST_F(BrokerTest, MessagesFromTheBrokerReachTheRoutes) {
 
   // The credentials, as a host computes them (the client certificate serves as the public key).
   std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> key(
@@ -283,13 +289,7 @@ TEST(Broker, MessagesFromTheBrokerReachTheRoutes) {
   EXPECT_EQ(got[1].state, "pushFailed");
 }
 
-TEST(Broker, ListenerDemandsTheClientCertificate) {
-  if (std::string(SKYPUSH_TEST_CA_KEY).empty())
-    GTEST_SKIP() << "provisioned build: there is no CA key to sign the test broker's certificate";
-  Broker broker;
-  std::string why;
-  ASSERT_TRUE(broker.start(why)) << why;
-  Library library;
+TEST_F(BrokerTest, ListenerDemandsTheClientCertificate) {
   Client anonymous("no-certificate", broker, {}, false);
   EXPECT_FALSE(anonymous.connect());
   Client slicer("with-certificate", broker);

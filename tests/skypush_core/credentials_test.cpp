@@ -8,6 +8,8 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <tracekit/capture.h>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -237,7 +239,12 @@ TEST(Credentials, FailuresLeaveTheOutputsUntouched) {
   };
   for (auto const& x : cases) {
     CalculateConfig config{&a, &b, &c, x.field, x.source, x.prefix, x.key};
+    velmorin::logger::testing::scoped_capture capture;
     EXPECT_FALSE(CalculatePassword(config)) << x.what;
+    bool const missingInput = x.key == nullptr || x.field == nullptr || x.source == nullptr || x.prefix == nullptr;
+    auto const records = capture.records();
+    EXPECT_EQ(!records.empty() && records.back().text.find("Invalid parameters") != std::string::npos, missingInput)
+        << x.what;
     EXPECT_EQ(config.userName, &a) << x.what;
     EXPECT_EQ(config.password, &b) << x.what;
     EXPECT_EQ(config.clientId, &c) << x.what;

@@ -81,17 +81,19 @@ T read_record(boost::json::value const& value) {
 
 // Reads one record from an already parsed value. True when the read completed (out then holds
 // the record); false when it was ended by an exception, with out unchanged and nothing leaked.
+// A caller that wraps this (libskypush's decoders) passes its own location for the lines.
 template <described_record T>
-bool load_from_json(T& out, boost::json::value const& value) noexcept {
-  detail::trace_step step(VL_JSON_HERE("load_from_json"), "load_from_json for `{0}`", typeid(T).name());
+bool load_from_json(T& out, boost::json::value const& value,
+                    detail::source_loc const& where = VL_JSON_HERE("load_from_json")) noexcept {
+  detail::trace_step step(where, "load_from_json for `{0}`", typeid(T).name());
   try {
     out = detail::read_record<T>(value);
     return true;
   } catch (std::exception const& e) {
-    detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
+    detail::log_line(velmorin::logger::err, where,
                      "load_from_json failed for {1}, msg={0}", e.what(), typeid(T).name());
   } catch (...) {
-    detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
+    detail::log_line(velmorin::logger::err, where,
                      "load_from_json failed for {1}, msg={0}", "unknown exception", typeid(T).name());
   }
   return false;
@@ -101,14 +103,14 @@ bool load_from_json(T& out, boost::json::value const& value) noexcept {
 // array or an exception ended the read; the elements appended by a failed read are released
 // and removed again.
 template <described_record T, typename A>
-bool load_from_json(std::vector<T, A>& out, boost::json::value const& value) noexcept {
-  detail::trace_step step(VL_JSON_HERE("load_from_json"), "load_from_json for `{0}`",
-                          typeid(std::vector<T, A>).name());
+bool load_from_json(std::vector<T, A>& out, boost::json::value const& value,
+                    detail::source_loc const& where = VL_JSON_HERE("load_from_json")) noexcept {
+  detail::trace_step step(where, "load_from_json for `{0}`", typeid(std::vector<T, A>).name());
   std::size_t const before = out.size();
   try {
     if (!value.is_array()) {
       boost::system::error_code const code = boost::json::error::not_array;
-      detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
+      detail::log_line(velmorin::logger::err, where,
                        "load_from_json failed for {2},errno={1}, msg={0}", code.message(),
                        code.value(), typeid(std::vector<T, A>).name());
       return false;
@@ -118,11 +120,11 @@ bool load_from_json(std::vector<T, A>& out, boost::json::value const& value) noe
     for (auto const& item : items) out.push_back(detail::read_record<T>(item));
     return true;
   } catch (std::exception const& e) {
-    detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
+    detail::log_line(velmorin::logger::err, where,
                      "load_from_json failed for {1}, msg={0}", e.what(),
                      typeid(std::vector<T, A>).name());
   } catch (...) {
-    detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
+    detail::log_line(velmorin::logger::err, where,
                      "load_from_json failed for {1}, msg={0}", "unknown exception",
                      typeid(std::vector<T, A>).name());
   }

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-class BaseClient::Privete : public httpBase {
+class __attribute__((visibility("hidden"))) BaseClient::Privete : public httpBase {
  public:
   Privete(EventHandler* handler, ITaskPool* pool);
 

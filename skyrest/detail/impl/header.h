@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-class SKYREST_API Header : public IHeader {
+class SKYREST_API Header final : public IHeader {
  public:
   Header();
   ~Header();

@@ -80,7 +80,7 @@ TEST_F(ClientTest, RequestsCarryDefaultAndSignedHeadersTheServerCanCheck) {
   client->setLanguage("EN");
   client->setDevice("PCF");
   client->updateToken("tok-1", 0);
-  ASSERT_TRUE(sendEvent(client, UrlIndex::Feedback, "content=y"));
+  ASSERT_TRUE(sendEvent(client, UrlIndex::Feedback, "content=y", true));
   log.waitFor(2);
   requests = cloud.requestsTo("/api/portal/index/feedback");
   ASSERT_EQ(requests.size(), 2u);
@@ -93,6 +93,38 @@ TEST_F(ClientTest, RequestsCarryDefaultAndSignedHeadersTheServerCanCheck) {
   EXPECT_NE(requests[0].header("XX-Signature"), requests[1].header("XX-Signature"));
   cloud_setVersionHeader("");
   cloud_setCNServer(true);
+}
+
+TEST_F(ClientTest, SignatureAndTokenGoOnlyToTheServiceAndTheTokenOnlyWhenNeeded) {
+  replyJson("*", 1);
+  client->updateToken("tok-2", 0);
+  struct Case {
+    std::string url;
+    bool needToken;
+    bool signedExpected;
+    bool tokenExpected;
+  } const cases[] = {
+      {cloud.url("/api/portal/index/reason"), true, true, true},
+      {cloud.url("/api/portal/index/reason"), false, true, false},
+      {cloud.url("/api?x=1"), true, true, true},
+      {cloud.url("/apix/report"), true, false, false},
+      {cloud.url("/report"), true, false, false},
+      {cloud.url("/api/report", standin::Listener::Http, "localhost"), true, false, false},
+  };
+  std::size_t sent = 0;
+  for (Case const& c : cases) {
+    auto* handler = new FunctionHandler<TextReply>([](int, TextReply const&, CONTENT_TYPE_ID, IHeader*) {});
+    ASSERT_TRUE(client->SendRequest(c.url.c_str(), 1, "b", 1, handler, CONTENT_TYPE_JSON, nullptr, 0, c.needToken));
+    ++sent;
+    for (int i = 0; i < 200 && cloud.requests().size() < sent; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    auto const requests = cloud.requests();
+    ASSERT_EQ(requests.size(), sent) << c.url;
+    EXPECT_EQ(requests.back().header("XX-Signature").has_value(), c.signedExpected) << c.url;
+    EXPECT_EQ(requests.back().header("XX-Nonce").has_value(), c.signedExpected) << c.url;
+    EXPECT_EQ(requests.back().header("XX-Token").has_value(), c.tokenExpected) << c.url;
+    EXPECT_EQ(requests.back().header("XX-Version"), "V3.0.0") << c.url;
+  }
 }
 
 TEST_F(ClientTest, GetBodiesBecomeTheQueryALoneQuestionMarkIncluded) {

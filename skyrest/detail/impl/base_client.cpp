@@ -100,7 +100,12 @@ void BaseClient::OnExpire(CloudEvent const& event) {
   handlerTokenExpire();
 }
 
-void BaseClient::retire() { d->life->retire(); }
+void BaseClient::retire() {
+  // A send still under way on another thread finishes before the client goes: its reply may
+  // have come back on a worker that releases the client from inside the host's handler.
+  { std::lock_guard lock(d->mutex); }
+  d->life->retire();
+}
 
 bool BaseClient::SendRequest(UrlIndex endpoint, int method, const char* body, unsigned long length,
                              ResHandler* handler, CONTENT_TYPE_ID contentType, IHeader* headers,

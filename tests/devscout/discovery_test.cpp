@@ -287,6 +287,29 @@ TEST_F(DiscoveryTest, SearchesEveryLocalAddressAtOnce) {
   EXPECT_EQ(results.finals(), 1);
 }
 
+TEST_F(DiscoveryTest, ALaterAddressQueryLeavesARunningSearchAlone) {
+  ASSERT_TRUE(serve({
+      {"10.99.0.2", printer_reply(st_x1, "http://10.99.0.2/?cn=ONE", "uuid:1")},
+      {"10.98.0.2", printer_reply(st_x1, "http://10.98.0.2/?cn=TWO", "uuid:2")},
+  }));
+  EnterNamespace inside(lab_->searcher());
+  ASSERT_TRUE(inside.entered());
+  Results results;
+  ASSERT_EQ(search_devices("X1", 1, 400, &results, &Results::callback), search_started);
+  {
+    // Refills the library's address list, here with nothing, while the search starts up.
+    EnterNamespace lonely(lab_->lonely());
+    ASSERT_TRUE(lonely.entered());
+    unsigned* list = nullptr;
+    unsigned long count = 0;
+    EXPECT_FALSE(getAllIPAdress(&list, &count));
+  }
+  ASSERT_TRUE(results.wait_done(10s));
+  wait_search_devices();
+  std::multiset<Found> const expected = {{"ONE", "", "http://10.99.0.2/?cn=ONE"}, {"TWO", "", "http://10.98.0.2/?cn=TWO"}};
+  EXPECT_EQ(results.printers(), expected);
+}
+
 TEST_F(DiscoveryTest, DropsRepliesItMustNotBelieve) {
   std::string const good = "http://10.99.0.2/?modelId =M&cn=GOOD";
   ASSERT_TRUE(serve({
@@ -299,11 +322,18 @@ TEST_F(DiscoveryTest, DropsRepliesItMustNotBelieve) {
       {"10.99.0.2", "HTTP/1.1 200 OK\r\nSt: vl:3dprinter:X1\r\nLocation: http://10.99.0.2/?cn=CASE\r\n\r\n"},
       {"10.99.0.2", "HTTP/1.1 200 OK\r\nST: vl:3dprinter:X1\r\nLOCATION: http://10.99.0.2/?cn=CUT"},
       {"10.99.0.2", printer_reply(st_x1, "http://10.99.0.2/?modelId =N", "uuid:no-cn")},
+      // Longer than the receive buffer: the head within its first 1400 bytes still counts...
+      {"10.99.0.3", printer_reply(st_x1, "http://10.99.0.3/?cn=LONG-BODY", "uuid:l") + std::string(1500, 'b')},
+      // ...a head that only ends beyond them does not.
+      {"10.99.0.3", "HTTP/1.1 200 OK\r\nST: vl:3dprinter:X1\r\nLOCATION: http://10.99.0.3/?cn=LONG-HEAD\r\nX-PAD: " +
+                        std::string(1400, 'p') + "\r\n\r\n"},
   }));
   Results results;
   ASSERT_EQ(search("X1", 1, 400, results), search_started);
   // Without a cn the printer is still reported, under its USN.
-  std::multiset<Found> const expected = {{"GOOD", "M", good}, {"uuid:no-cn", "N", "http://10.99.0.2/?modelId =N"}};
+  std::multiset<Found> const expected = {{"GOOD", "M", good},
+                                         {"uuid:no-cn", "N", "http://10.99.0.2/?modelId =N"},
+                                         {"LONG-BODY", "", "http://10.99.0.3/?cn=LONG-BODY"}};
   EXPECT_EQ(results.printers(), expected);
   EXPECT_EQ(results.finals(), 1);
 }
@@ -389,6 +419,9 @@ TEST_F(DiscoveryTest, AFloodOfDatagramsStillEndsOnTime) {
 TEST_F(DiscoveryTest, OnlyALoopBackMeansNoSearch) {
   EnterNamespace inside(lab_->lonely());
   ASSERT_TRUE(inside.entered());
+  unsigned* list = nullptr;
+  unsigned long count = 0;
+  EXPECT_FALSE(getAllIPAdress(&list, &count));
   Results results;
   EXPECT_EQ(search_devices("", 1, 100, &results, &Results::callback), search_no_address);
   // The flag was given back: the next call finds no address again rather than a search.

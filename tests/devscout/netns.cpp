@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -115,6 +116,8 @@ NamespaceProcess::NamespaceProcess(std::string const& ns, std::string const& pro
   if (pipe2(out, O_CLOEXEC) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
+    // A test that dies must not leave a stand-in printer running in a removed namespace.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     dup2(out[1], STDOUT_FILENO);
     execlp("ip", "ip", "netns", "exec", ns.c_str(), "python3", program.c_str(), argument.c_str(),
            static_cast<char*>(nullptr));

@@ -9,8 +9,10 @@
 
 #include <fmt/format.h>
 
-#include <cstring>
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #ifndef VL_JSON_LOGGER
@@ -27,31 +29,39 @@ inline constexpr char const* logger_name = VL_JSON_LOGGER;
 
 using velmorin::logger::level_enum;
 
-// The repository-relative path of a source file, so records name "skyrest/detail/..." and not
-// the build machine's checkout.
-constexpr char const* source_unit(char const* path) {
-  char const* unit = path;
-  for (char const* p = path; *p; ++p) {
-    if (p[0] == 's' && p[1] == 'k' && p[2] == 'y' && p[3] == 'r' && p[4] == 'e' && p[5] == 's' &&
-        p[6] == 't' && p[7] == '/')
-      unit = p;
+// Where the repository-relative part of a source file's path starts, so records name
+// "skyrest/detail/..." or "skypush/..." and not the build machine's checkout. Used as a constant (VL_JSON_HERE),
+// so the search happens at compile time.
+constexpr std::size_t source_unit_offset(char const* path) {
+  std::size_t unit = 0;
+  for (std::size_t i = 0; path[i]; ++i) {
+    std::string_view const rest(path + i);
+    if (rest.starts_with("skyrest/") || rest.starts_with("skypush/")) unit = i;
   }
   return unit;
 }
 
 inline bool admitted(level_enum level) { return velmorin::logger::should_log(logger_name, level); }
 
-inline void emit(level_enum level, char const* function, int line, std::string const& text) {
-  velmorin::logger::source_loc const where{source_unit(__FILE__), line, function};
+// Where a line was written: VL_JSON_HERE("function name").
+using velmorin::logger::source_loc;
+#define VL_JSON_HERE(function)                                                                \
+  ::velmorin::logger::source_loc {                                                              \
+    &__FILE__[std::integral_constant<std::size_t,                                               \
+                                     ::vl::json::detail::source_unit_offset(__FILE__)>::value], \
+        __LINE__, function                                                                      \
+  }
+
+inline void emit(level_enum level, source_loc const& where, std::string const& text) {
   velmorin::logger::log_(logger_name, where, level, text.c_str());
 }
 
 template <typename... Args>
-void log_line(level_enum level, char const* function, int line, fmt::format_string<Args...> format,
+void log_line(level_enum level, source_loc const& where, fmt::format_string<Args...> format,
               Args&&... args) noexcept {
   if (!admitted(level)) return;
   try {
-    emit(level, function, line, fmt::format(format, std::forward<Args>(args)...));
+    emit(level, where, fmt::format(format, std::forward<Args>(args)...));
   } catch (...) {
   }
 }
@@ -61,12 +71,11 @@ void log_line(level_enum level, char const* function, int line, fmt::format_stri
 class trace_step {
  public:
   template <typename... Args>
-  trace_step(char const* function, int line, fmt::format_string<Args...> format,
-             Args&&... args) noexcept
-      : function_(function), line_(line), entered_(admitted(level_enum::trace)) {
+  trace_step(source_loc const& where, fmt::format_string<Args...> format, Args&&... args) noexcept
+      : where_(where), entered_(admitted(level_enum::trace)) {
     if (!entered_) return;
     try {
-      emit(level_enum::trace, function_, line_,
+      emit(level_enum::trace, where_,
            velmorin::tracer::strace_format<true>(format, std::forward<Args>(args)...));
     } catch (...) {
     }
@@ -78,7 +87,7 @@ class trace_step {
     entered_ = false;
     try {
       if (admitted(level_enum::trace)) {
-        emit(level_enum::trace, function_, line,
+        emit(level_enum::trace, source_loc{where_.filename, line, where_.funcname},
              velmorin::tracer::strace_format<false>(format, std::forward<Args>(args)...));
       } else {
         get_stack_depth(0);
@@ -87,14 +96,13 @@ class trace_step {
     }
   }
 
-  ~trace_step() { leave(line_, ""); }
+  ~trace_step() { leave(where_.line, ""); }
 
   trace_step(trace_step const&) = delete;
   trace_step& operator=(trace_step const&) = delete;
 
  private:
-  char const* function_;
-  int line_;
+  source_loc where_;
   bool entered_;
 };
 

@@ -138,6 +138,27 @@ TEST_F(Exchange, WithAnOutputStreamTheBodyGoesThereAndIsCounted) {
   EXPECT_EQ(o.md5.size(), 32u);
 }
 
+TEST_F(Exchange, PausedTransferResumesAndCompletes) {
+  cloud.route("GET", "/big", Reply{.repeatCount = 2000000, .repeatByte = 'p'});
+  HttpClient client;
+  client.SetUrl(cloud.url("/big"), 20000);
+  bool paused = false, resumed = false;
+  auto release = client.SetProgress([&](HttpClient::progress const& p) {
+    if (!paused && p.dlnow > 0 && p.dlnow < p.dltotal)
+      paused = client.SetState(HttpClient::PAUSE);
+    else if (paused && !resumed)
+      resumed = client.SetState(HttpClient::RESUME);
+    return 0;
+  }, false);
+  Outcome const o = perform(client, HttpClient::GET);
+  release();
+  EXPECT_TRUE(paused);
+  EXPECT_TRUE(resumed);
+  EXPECT_EQ(o.result, 200);
+  EXPECT_EQ(o.size, 2000000u);
+  EXPECT_FALSE(client.SetState(static_cast<HttpClient::State>(3)));
+}
+
 TEST_F(Exchange, EmptyReplyBody) {
   cloud.route("GET", "/empty", Reply{.status = 204});
   Outcome const o = fetch(cloud.url("/empty"));
@@ -166,6 +187,19 @@ TEST(ExchangeSetup, MethodOutsideTheTableFailsWithoutCallingBack) {
     EXPECT_EQ(o.result, -1) << method;
     EXPECT_EQ(o.calls, 0) << method;
   }
+}
+
+TEST_F(Exchange, CallbackThatThrowsDoesNotUnwindOutOfRequest) {
+  cloud.route("GET", "/t", Reply{.body = "x"});
+  HttpClient client;
+  client.SetUrl(cloud.url("/t"), 10000);
+  int result = 0;
+  EXPECT_NO_THROW(result = client.Request(
+                      [](int, std::istream&, unsigned long, HeaderMap const&, std::string const&) {
+                        throw std::runtime_error("host fault");
+                      },
+                      HttpClient::GET, true, nullptr, 0, nullptr, false));
+  EXPECT_EQ(result, -1);
 }
 
 TEST(ExchangeSetup, RequestWithoutUrlFailsWithoutCallingBack) {

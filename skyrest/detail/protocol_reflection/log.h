@@ -1,0 +1,101 @@
+#pragma once
+// Log lines of the reflection. A line is only formatted once the logger has admitted its level;
+// a failure to build a line never disturbs the read that wanted it.
+//
+// The header is compiled into libskyrest and libskypush, each logging under its own name.
+
+#include <common/trace_format.h>
+#include <tracekit/logger.h>
+
+#include <fmt/format.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+#ifndef VL_JSON_LOGGER
+#ifdef SKYPUSH_BUILDING
+#define VL_JSON_LOGGER "skypush"
+#else
+#define VL_JSON_LOGGER "skyrest"
+#endif
+#endif
+
+namespace vl::json::detail {
+
+inline constexpr char const* logger_name = VL_JSON_LOGGER;
+
+using velmorin::logger::level_enum;
+
+// The repository-relative path of a source file, so records name "skyrest/detail/..." and not
+// the build machine's checkout.
+constexpr char const* source_unit(char const* path) {
+  char const* unit = path;
+  for (char const* p = path; *p; ++p) {
+    if (p[0] == 's' && p[1] == 'k' && p[2] == 'y' && p[3] == 'r' && p[4] == 'e' && p[5] == 's' &&
+        p[6] == 't' && p[7] == '/')
+      unit = p;
+  }
+  return unit;
+}
+
+inline bool admitted(level_enum level) { return velmorin::logger::should_log(logger_name, level); }
+
+inline void emit(level_enum level, char const* function, int line, std::string const& text) {
+  velmorin::logger::source_loc const where{source_unit(__FILE__), line, function};
+  velmorin::logger::log_(logger_name, where, level, text.c_str());
+}
+
+template <typename... Args>
+void log_line(level_enum level, char const* function, int line, fmt::format_string<Args...> format,
+              Args&&... args) noexcept {
+  if (!admitted(level)) return;
+  try {
+    emit(level, function, line, fmt::format(format, std::forward<Args>(args)...));
+  } catch (...) {
+  }
+}
+
+// One traced step: an entry line when it starts and exactly one exit line when it ends, also
+// when it is left by an exception, so the call depth kept by the logging library stays balanced.
+class trace_step {
+ public:
+  template <typename... Args>
+  trace_step(char const* function, int line, fmt::format_string<Args...> format,
+             Args&&... args) noexcept
+      : function_(function), line_(line), entered_(admitted(level_enum::trace)) {
+    if (!entered_) return;
+    try {
+      emit(level_enum::trace, function_, line_,
+           velmorin::tracer::strace_format<true>(format, std::forward<Args>(args)...));
+    } catch (...) {
+    }
+  }
+
+  template <typename... Args>
+  void leave(int line, fmt::format_string<Args...> format, Args&&... args) noexcept {
+    if (!entered_) return;
+    entered_ = false;
+    try {
+      if (admitted(level_enum::trace)) {
+        emit(level_enum::trace, function_, line,
+             velmorin::tracer::strace_format<false>(format, std::forward<Args>(args)...));
+      } else {
+        get_stack_depth(0);
+      }
+    } catch (...) {
+    }
+  }
+
+  ~trace_step() { leave(line_, ""); }
+
+  trace_step(trace_step const&) = delete;
+  trace_step& operator=(trace_step const&) = delete;
+
+ private:
+  char const* function_;
+  int line_;
+  bool entered_;
+};
+
+}  // namespace vl::json::detail

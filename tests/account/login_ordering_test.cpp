@@ -12,7 +12,7 @@ class LoginOrdering : public CloudTest {};
 TEST_F(LoginOrdering, StateOneImpliesTheTokenIsThere) {
   cloud.route("POST", "/user/public/login", json(R"({"code":1,"data":{"token":"fresh"}})"));
   cloud.route("POST", "/work/index/getUserStore", json(R"({"code":1,"data":{}})"));
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 100; ++round) {
     SCOPED_TRACE(round);
     std::atomic<bool> sawToken{false};
     std::size_t const before = host.calls();

@@ -54,13 +54,22 @@ void GlobalConfig::setCountry(char const* text) {
   isCn = country_ == "CN";
 }
 
+std::string GlobalConfig::serviceBase() const {
+  if (!prefix.empty()) return prefix;
+  std::string base = "https://";
+  base += isCn ? cnDomain : globalDomain;
+  base += basePrefix();
+  return base;
+}
+
 std::string GlobalConfig::catUrl(unsigned int index) const {
   char const* path = urlPath(index);
   if (!path) return {};
-  if (!prefix.empty()) return prefix + path;
-  std::string url = "https://";
-  url += isCn ? cnDomain : globalDomain;
-  url += basePrefix();
-  url += path;
-  return url;
+  return serviceBase() + path;
+}
+
+bool GlobalConfig::isServiceUrl(std::string_view url) const {
+  std::string const base = serviceBase();
+  if (url.size() < base.size() || url.compare(0, base.size(), base) != 0) return false;
+  return url.size() == base.size() || url[base.size()] == '/' || url[base.size()] == '?';
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class SKYREST_API GlobalConfig {
  public:
@@ -45,11 +46,16 @@ class SKYREST_API GlobalConfig {
   void setCountry(char const* country);
   // The request URL of an endpoint; empty for a number outside the table.
   std::string catUrl(unsigned int index) const;
+  // Whether url lies below the configured service base (the prefix, or scheme, domain and base
+  // path): only such requests are signed and may carry the token.
+  bool isServiceUrl(std::string_view url) const;
 
   std::atomic<std::uint32_t> options{0};
   std::atomic<std::int64_t> timeout{0};
 
  private:
+  std::string serviceBase() const;
+
   std::string versionHeader;
   std::atomic<LogSink> logPrintCallback{nullptr};
   bool testServer = false;

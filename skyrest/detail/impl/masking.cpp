@@ -23,6 +23,11 @@ bool isNameChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '[' || c == ']';
 }
 
+// Characters of a JSON number or literal.
+bool isLiteralChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+}
+
 bool isPairValueEnd(char c) {
   switch (c) {
     case '&': case '\r': case '\n': case ' ': case '\t': case '"': case '\'': case ';': case ',':
@@ -127,7 +132,10 @@ class Masker {
       return close;
     }
     std::string_view const name = text_.substr(open + 1, close - open - 2);
-    out_.append(text_.substr(open, after + 1 - open));
+    // Even a key is not trusted to be free of name=value pairs.
+    out_ += '"';
+    out_.append(Masker(name).pairsOnly());
+    out_.append(text_.substr(close - 1, after + 1 - (close - 1)));
     std::size_t const value = skipBlanks(text_, after + 1);
     out_.append(text_.substr(after + 1, value - after - 1));
     if (!isSecretName(name) || value >= text_.size()) return value;
@@ -142,9 +150,8 @@ class Masker {
     if (v == '[') return maskArray(value);
     // A number or literal. The reply envelope's numeric "code" is a status, not a secret.
     std::size_t end = value;
-    while (end < text_.size() && text_[end] != ',' && text_[end] != '}' && text_[end] != ']' &&
-           text_[end] != ' ' && text_[end] != '\r' && text_[end] != '\n')
-      ++end;
+    while (end < text_.size() && isLiteralChar(text_[end])) ++end;
+    if (end == value) return value;  // not a JSON value at all: scanned as plain text
     if (equalsIgnoringCase(name, "code")) {
       out_.append(text_.substr(value, end - value));
     } else {
@@ -166,10 +173,19 @@ class Masker {
         i = endOfString(text_, i);
         continue;
       }
+      if (c == '[' || c == ']') {
+        out_ += c;
+        ++i;
+        if (c == '[') ++depth;
+        if (c == ']' && --depth == 0) break;
+        continue;
+      }
+      if (isNameChar(c)) {
+        i = pair(i);
+        continue;
+      }
       out_ += c;
       ++i;
-      if (c == '[') ++depth;
-      if (c == ']' && --depth == 0) break;
     }
     return i;
   }

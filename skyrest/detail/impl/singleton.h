@@ -4,14 +4,14 @@
 #include <skyrest/export.h>
 
 #include <cstdlib>
-#include <mutex>
 
 template <typename T>
 class SKYREST_API Singleton {
  public:
   static T* instance() {
-    static std::once_flag ponce_;
-    std::call_once(ponce_, &Singleton::init);
+    // A function-local static runs init exactly once, thread-safely, like a once flag.
+    static bool const ponce_ = (init(), true);
+    (void)ponce_;
     return value_;
   }
   static void init() {

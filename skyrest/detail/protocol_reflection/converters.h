@@ -25,16 +25,17 @@ namespace detail {
 
 inline int kind_number(boost::json::value const& value) { return static_cast<int>(value.kind()); }
 
-inline void log_refused(boost::json::error error, boost::json::value const& value, int line) {
+inline void log_refused(boost::json::error error, boost::json::value const& value,
+                        source_loc const& where) {
   if (!admitted(level_enum::err)) return;
   boost::system::error_code const code = error;
-  log_line(level_enum::err, "json_to_value", line, "json_to_value failed,errno={1}, msg={0},kind={2}",
+  log_line(level_enum::err, where, "json_to_value failed,errno={1}, msg={0},kind={2}",
            code.message(), code.value(), kind_number(value));
 }
 
 inline bool read_text(boost::json::value const& value, char*& member) {
   if (!value.is_string()) {
-    log_refused(boost::json::error::not_string, value, __LINE__);
+    log_refused(boost::json::error::not_string, value, VL_JSON_HERE("json_to_value"));
     return false;
   }
   // strdup ends the copy at an embedded NUL, as a C text must; a failed copy stores null.
@@ -44,7 +45,7 @@ inline bool read_text(boost::json::value const& value, char*& member) {
 
 inline bool read_text(boost::json::value const& value, std::string& member) {
   if (!value.is_string()) {
-    log_refused(boost::json::error::not_string, value, __LINE__);
+    log_refused(boost::json::error::not_string, value, VL_JSON_HERE("json_to_value"));
     return false;
   }
   auto const& text = value.get_string();
@@ -54,7 +55,7 @@ inline bool read_text(boost::json::value const& value, std::string& member) {
 
 inline bool read_bool(boost::json::value const& value, bool& member) {
   if (!value.is_bool()) {
-    log_refused(boost::json::error::not_bool, value, __LINE__);
+    log_refused(boost::json::error::not_bool, value, VL_JSON_HERE("json_to_value"));
     return false;
   }
   member = value.get_bool();
@@ -63,13 +64,13 @@ inline bool read_bool(boost::json::value const& value, bool& member) {
 
 inline bool read_color(boost::json::value const& value, PackedColor& member) {
   if (!value.is_array()) {
-    log_refused(boost::json::error::not_array, value, __LINE__);
+    log_refused(boost::json::error::not_array, value, VL_JSON_HERE("json_to_value"));
     return false;
   }
   auto const& items = value.get_array();
   // Fewer than three items is refused before any item is looked at.
   if (items.size() < 3) {
-    log_refused(boost::json::error::size_mismatch, value, __LINE__);
+    log_refused(boost::json::error::size_mismatch, value, VL_JSON_HERE("json_to_value"));
     return false;
   }
   std::size_t const channels = items.size() == 4 ? 4 : 3;
@@ -78,7 +79,7 @@ inline bool read_color(boost::json::value const& value, PackedColor& member) {
     // Only integer literals that fit int64 are channels: 3.0, 2.5 and 2^64 are refused as
     // inexact numbers, anything else as not a number. The kind logged is the colour's own.
     log_refused(items[i].is_number() ? boost::json::error::not_exact : boost::json::error::not_number,
-                value, __LINE__);
+                value, VL_JSON_HERE("json_to_value"));
     return false;
   }
   auto const channel = [&](std::size_t i) { return static_cast<std::uint8_t>(items[i].get_int64()); };
@@ -94,7 +95,7 @@ inline bool read_color(boost::json::value const& value, PackedColor& member) {
 template <typename T>
 bool read_array(boost::json::value const& value, ArrayWrapper<T>& member) {
   if (!value.is_array()) {
-    log_refused(boost::json::error::not_array, value, __LINE__);
+    log_refused(boost::json::error::not_array, value, VL_JSON_HERE("json_to_value"));
     return false;
   }
   auto const& items = value.get_array();
@@ -108,7 +109,7 @@ bool read_array(boost::json::value const& value, ArrayWrapper<T>& member) {
 template <typename T, typename A>
 bool read_list(boost::json::value const& value, std::vector<T, A>& member) {
   if (!value.is_array()) {
-    log_refused(boost::json::error::not_array, value, __LINE__);
+    log_refused(boost::json::error::not_array, value, VL_JSON_HERE("json_to_value"));
     return false;
   }
   auto const& items = value.get_array();

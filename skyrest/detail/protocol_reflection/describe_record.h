@@ -19,6 +19,7 @@
 #include <boost/pfr/core.hpp>
 
 #include <type_traits>
+#include <utility>
 
 namespace vl::json {
 
@@ -38,22 +39,56 @@ constexpr void for_each_member(F&& f) {
 
 namespace detail {
 
+template <typename T, typename F>
+constexpr bool every_member_index(F&& check) {
+  bool all = true;
+  boost::mp11::mp_for_each<boost::mp11::mp_iota_c<boost::mp11::mp_size<record_members<T>>::value>>(
+      [&](auto index) { all = all && check(index, boost::mp11::mp_at_c<record_members<T>, index>{}); });
+  return all;
+}
+
+// The described member at each position has the type of the field at that position.
+template <typename T>
+constexpr bool types_in_order() {
+  return every_member_index<T>([](auto index, auto member) {
+    using described = std::remove_cvref_t<decltype(std::declval<T&>().*decltype(member)::pointer)>;
+    return std::is_same_v<described, boost::pfr::tuple_element_t<index, T>>;
+  });
+}
+
+// The described member at each position is the field at that position, which also tells apart
+// two members of one type. It needs a record made at compile time, which not every standard
+// library allows for every member type (texts and lists of some); those records get the type
+// check alone.
+template <typename T>
+constexpr bool make_probe() {
+  T probe{};
+  (void)probe;
+  return true;
+}
+
+template <typename T>
+concept constant_probe = requires { typename std::bool_constant<make_probe<T>()>; };
+
+template <typename T>
+constexpr bool addresses_in_order() {
+  if constexpr (constant_probe<T>) {
+    T probe{};
+    return every_member_index<T>([&](auto index, auto member) {
+      return static_cast<void const*>(&(probe.*decltype(member)::pointer)) ==
+             static_cast<void const*>(&boost::pfr::get<index>(probe));
+    });
+  } else {
+    return true;
+  }
+}
+
 template <typename T>
 constexpr bool description_matches_declaration() {
-  using members = record_members<T>;
-  if constexpr (boost::mp11::mp_size<members>::value != boost::pfr::tuple_size_v<T>) {
+  if constexpr (boost::mp11::mp_size<record_members<T>>::value != boost::pfr::tuple_size_v<T>) {
     return false;
   } else {
-    T probe{};
-    bool in_order = true;
-    boost::mp11::mp_for_each<boost::mp11::mp_iota_c<boost::mp11::mp_size<members>::value>>(
-        [&](auto index) {
-          using member = boost::mp11::mp_at_c<members, index>;
-          if (static_cast<void const*>(&(probe.*member::pointer)) !=
-              static_cast<void const*>(&boost::pfr::get<index>(probe)))
-            in_order = false;
-        });
-    return in_order;
+    return types_in_order<T>() && addresses_in_order<T>();
   }
 }
 

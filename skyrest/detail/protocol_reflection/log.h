@@ -29,7 +29,7 @@ using velmorin::logger::level_enum;
 
 // The repository-relative path of a source file, so records name "skyrest/detail/..." and not
 // the build machine's checkout.
-constexpr char const* source_unit(char const* path) {
+consteval char const* source_unit(char const* path) {
   char const* unit = path;
   for (char const* p = path; *p; ++p) {
     if (p[0] == 's' && p[1] == 'k' && p[2] == 'y' && p[3] == 'r' && p[4] == 'e' && p[5] == 's' &&
@@ -41,17 +41,21 @@ constexpr char const* source_unit(char const* path) {
 
 inline bool admitted(level_enum level) { return velmorin::logger::should_log(logger_name, level); }
 
-inline void emit(level_enum level, char const* function, int line, std::string const& text) {
-  velmorin::logger::source_loc const where{source_unit(__FILE__), line, function};
+// Where a line was written: VL_JSON_HERE("function name").
+using velmorin::logger::source_loc;
+#define VL_JSON_HERE(function) \
+  ::velmorin::logger::source_loc { ::vl::json::detail::source_unit(__FILE__), __LINE__, function }
+
+inline void emit(level_enum level, source_loc const& where, std::string const& text) {
   velmorin::logger::log_(logger_name, where, level, text.c_str());
 }
 
 template <typename... Args>
-void log_line(level_enum level, char const* function, int line, fmt::format_string<Args...> format,
+void log_line(level_enum level, source_loc const& where, fmt::format_string<Args...> format,
               Args&&... args) noexcept {
   if (!admitted(level)) return;
   try {
-    emit(level, function, line, fmt::format(format, std::forward<Args>(args)...));
+    emit(level, where, fmt::format(format, std::forward<Args>(args)...));
   } catch (...) {
   }
 }
@@ -61,12 +65,11 @@ void log_line(level_enum level, char const* function, int line, fmt::format_stri
 class trace_step {
  public:
   template <typename... Args>
-  trace_step(char const* function, int line, fmt::format_string<Args...> format,
-             Args&&... args) noexcept
-      : function_(function), line_(line), entered_(admitted(level_enum::trace)) {
+  trace_step(source_loc const& where, fmt::format_string<Args...> format, Args&&... args) noexcept
+      : where_(where), entered_(admitted(level_enum::trace)) {
     if (!entered_) return;
     try {
-      emit(level_enum::trace, function_, line_,
+      emit(level_enum::trace, where_,
            velmorin::tracer::strace_format<true>(format, std::forward<Args>(args)...));
     } catch (...) {
     }
@@ -78,7 +81,7 @@ class trace_step {
     entered_ = false;
     try {
       if (admitted(level_enum::trace)) {
-        emit(level_enum::trace, function_, line,
+        emit(level_enum::trace, source_loc{where_.filename, line, where_.funcname},
              velmorin::tracer::strace_format<false>(format, std::forward<Args>(args)...));
       } else {
         get_stack_depth(0);
@@ -87,14 +90,13 @@ class trace_step {
     }
   }
 
-  ~trace_step() { leave(line_, ""); }
+  ~trace_step() { leave(where_.line, ""); }
 
   trace_step(trace_step const&) = delete;
   trace_step& operator=(trace_step const&) = delete;
 
  private:
-  char const* function_;
-  int line_;
+  source_loc where_;
   bool entered_;
 };
 

@@ -108,7 +108,7 @@ bool read_number(boost::json::value const& value, T& member) {
   if (admitted(level_enum::warn)) {
     boost::system::error_code const code = failure;
     auto const [low, high] = printed_range<T>();
-    log_line(level_enum::warn, "json_to_value", __LINE__,
+    log_line(level_enum::warn, VL_JSON_HERE("json_to_value"),
              "to_number failed, err={},kind={},range:[{},{}]", code.message(),
              static_cast<int>(value.kind()), low, high);
   }

@@ -18,10 +18,34 @@
 namespace vl::json {
 namespace detail {
 
+// Finds a member's key. Replies usually list their keys in the record's own order, so the key
+// after the previous match is tried first; otherwise the object's own lookup decides. Either
+// way each member is looked up once and the value is the same.
+class key_finder {
+ public:
+  explicit key_finder(boost::json::object const& object) : object_(object) {}
+
+  boost::json::value const* find(boost::json::string_view key) {
+    auto const* next = object_.begin() + cursor_;
+    if (cursor_ < object_.size() && next->key() == key) {
+      ++cursor_;
+      return &next->value();
+    }
+    auto const found = object_.find(key);
+    if (found == object_.end()) return nullptr;
+    cursor_ = static_cast<std::size_t>(found - object_.begin()) + 1;
+    return &found->value();
+  }
+
+ private:
+  boost::json::object const& object_;
+  std::size_t cursor_ = 0;
+};
+
 template <typename T>
-void read_member(boost::json::object const& object, char const* key, T& member) {
-  trace_step step("operator()", __LINE__, "field={}", key);
-  auto const* value = object.if_contains(key);
+void read_member(key_finder& keys, char const* name, T& member) {
+  trace_step step(VL_JSON_HERE("operator()"), "field={}", name);
+  auto const* value = keys.find(name);
   if (!value || value->is_null()) {
     member = T{};
     step.leave(__LINE__, "field is null or not found");
@@ -37,15 +61,15 @@ template <typename T>
 T read_record(boost::json::value const& value) {
   static_assert(checked_record<T>);
   T record{};
-  trace_step step("tag_invoke", __LINE__, "type name:{}", typeid(T).name());
+  trace_step step(VL_JSON_HERE("tag_invoke"), "type name:{}", typeid(T).name());
   if (!value.is_object()) {
     boost::system::error_code const code = boost::json::error::not_object;
     step.leave(__LINE__, "failed,errno={1}, msg={0}", code.message(), code.value());
     return record;
   }
-  auto const& object = value.get_object();
+  key_finder keys(value.get_object());
   try {
-    for_each_member<T>([&](auto member) { read_member(object, member.name, record.*member.pointer); });
+    for_each_member<T>([&](auto member) { read_member(keys, member.name, record.*member.pointer); });
   } catch (...) {
     free_memory(record);
     throw;
@@ -57,17 +81,19 @@ T read_record(boost::json::value const& value) {
 
 // Reads one record from an already parsed value. True when the read completed (out then holds
 // the record); false when it was ended by an exception, with out unchanged and nothing leaked.
+// A caller that wraps this (libskypush's decoders) passes its own location for the lines.
 template <described_record T>
-bool load_from_json(T& out, boost::json::value const& value) noexcept {
-  detail::trace_step step("load_from_json", __LINE__, "load_from_json for `{0}`", typeid(T).name());
+bool load_from_json(T& out, boost::json::value const& value,
+                    detail::source_loc const& where = VL_JSON_HERE("load_from_json")) noexcept {
+  detail::trace_step step(where, "load_from_json for `{0}`", typeid(T).name());
   try {
     out = detail::read_record<T>(value);
     return true;
   } catch (std::exception const& e) {
-    detail::log_line(velmorin::logger::err, "load_from_json", __LINE__,
+    detail::log_line(velmorin::logger::err, where,
                      "load_from_json failed for {1}, msg={0}", e.what(), typeid(T).name());
   } catch (...) {
-    detail::log_line(velmorin::logger::err, "load_from_json", __LINE__,
+    detail::log_line(velmorin::logger::err, where,
                      "load_from_json failed for {1}, msg={0}", "unknown exception", typeid(T).name());
   }
   return false;
@@ -77,14 +103,14 @@ bool load_from_json(T& out, boost::json::value const& value) noexcept {
 // array or an exception ended the read; the elements appended by a failed read are released
 // and removed again.
 template <described_record T, typename A>
-bool load_from_json(std::vector<T, A>& out, boost::json::value const& value) noexcept {
-  detail::trace_step step("load_from_json", __LINE__, "load_from_json for `{0}`",
-                          typeid(std::vector<T, A>).name());
+bool load_from_json(std::vector<T, A>& out, boost::json::value const& value,
+                    detail::source_loc const& where = VL_JSON_HERE("load_from_json")) noexcept {
+  detail::trace_step step(where, "load_from_json for `{0}`", typeid(std::vector<T, A>).name());
   std::size_t const before = out.size();
   try {
     if (!value.is_array()) {
       boost::system::error_code const code = boost::json::error::not_array;
-      detail::log_line(velmorin::logger::err, "load_from_json", __LINE__,
+      detail::log_line(velmorin::logger::err, where,
                        "load_from_json failed for {2},errno={1}, msg={0}", code.message(),
                        code.value(), typeid(std::vector<T, A>).name());
       return false;
@@ -94,11 +120,11 @@ bool load_from_json(std::vector<T, A>& out, boost::json::value const& value) noe
     for (auto const& item : items) out.push_back(detail::read_record<T>(item));
     return true;
   } catch (std::exception const& e) {
-    detail::log_line(velmorin::logger::err, "load_from_json", __LINE__,
+    detail::log_line(velmorin::logger::err, where,
                      "load_from_json failed for {1}, msg={0}", e.what(),
                      typeid(std::vector<T, A>).name());
   } catch (...) {
-    detail::log_line(velmorin::logger::err, "load_from_json", __LINE__,
+    detail::log_line(velmorin::logger::err, where,
                      "load_from_json failed for {1}, msg={0}", "unknown exception",
                      typeid(std::vector<T, A>).name());
   }
@@ -112,27 +138,27 @@ bool load_from_json(std::vector<T, A>& out, boost::json::value const& value) noe
 // failure out is left exactly as it was. The reply text itself never reaches the log.
 template <described_record R>
 void load_from_json(R& out, char const* text, std::size_t length) noexcept {
-  detail::trace_step step("load_from_json", __LINE__, "load json for {0}", typeid(R).name());
+  detail::trace_step step(VL_JSON_HERE("load_from_json"), "load json for {0}", typeid(R).name());
   try {
     boost::json::error_code code;
     boost::json::value const value =
         boost::json::parse(boost::json::string_view(text ? text : "", text ? length : 0), code);
     if (code) {
-      detail::log_line(velmorin::logger::err, "load_from_json", __LINE__,
+      detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
                        "load_from_json failed for {3},errno={1}, msg={0}", code.message(),
                        code.value(), "", typeid(R).name());
       return;
     }
     out = detail::read_record<R>(value);
   } catch (boost::system::system_error const& e) {
-    detail::log_line(velmorin::logger::err, "load_from_json", __LINE__,
+    detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
                      "load_from_json failed for {3},errno={1}, msg={0}", e.code().message(),
                      e.code().value(), "", typeid(R).name());
   } catch (std::exception const& e) {
-    detail::log_line(velmorin::logger::err, "load_from_json", __LINE__,
+    detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
                      "load_from_json failed for {2}, msg={0}", e.what(), "", typeid(R).name());
   } catch (...) {
-    detail::log_line(velmorin::logger::err, "load_from_json", __LINE__,
+    detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
                      "load_from_json failed for {2}, msg={0}", "unknown exception", "",
                      typeid(R).name());
   }

@@ -67,16 +67,16 @@ void write_record(boost::json::value& out, T const& record) {
 // Never throws: a failure is logged and gives the empty text.
 template <described_record T>
 std::string object_to_json(T const& record) noexcept {
-  detail::trace_step step("object_to_json", __LINE__, "");
+  detail::trace_step step(VL_JSON_HERE("object_to_json"), "");
   try {
     boost::json::value value;
     detail::write_record(value, record);
     return boost::json::serialize(value);
   } catch (std::exception const& e) {
-    detail::log_line(velmorin::logger::err, "object_to_json", __LINE__,
+    detail::log_line(velmorin::logger::err, VL_JSON_HERE("object_to_json"),
                      "object_to_json failed for {1}, msg={0}", e.what(), typeid(T).name());
   } catch (...) {
-    detail::log_line(velmorin::logger::err, "object_to_json", __LINE__,
+    detail::log_line(velmorin::logger::err, VL_JSON_HERE("object_to_json"),
                      "object_to_json failed for {1}, msg={0}", "unknown exception", typeid(T).name());
   }
   return {};

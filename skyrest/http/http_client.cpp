@@ -9,6 +9,18 @@
 
 namespace {
 
+// Debian's libcurl names both a CA file and a CA directory with the same authorities. Loading
+// the file costs some 40 ms of CPU on every new connection (libcurl's CA cache is off when a
+// directory is named), while the directory is consulted lazily, one issuer at a time. Where
+// libcurl has a directory, the file is left out; where it has none, nothing changes.
+bool systemCaDirectoryKnown() {
+  static bool const known = [] {
+    curl_version_info_data const* info = curl_version_info(CURLVERSION_NOW);
+    return info != nullptr && info->capath != nullptr && info->capath[0] != '\0';
+  }();
+  return known;
+}
+
 bool safeHeaderText(std::string const& text) {
   return std::none_of(text.begin(), text.end(),
                       [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
@@ -40,11 +52,15 @@ bool HttpClient::SetUrl(std::string const& newUrl, long timeout) {
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, static_cast<long>(verify));
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  // The limit newer libcurl applies by default; this one has none, and a server that redirects
+  // to itself would hold the exchange until its time limit, or for ever without one.
+  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 30L);
   // Nothing but HTTP is spoken, and a redirect never leaves TLS.
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
   std::string const proxy = skyrest::http::currentProxy();
   if (!proxy.empty()) curl_easy_setopt(handle, CURLOPT_PROXY, proxy.c_str());
+  if (systemCaDirectoryKnown()) curl_easy_setopt(handle, CURLOPT_CAINFO, nullptr);
   curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &SetSSLCtx);
   curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, this);
   url = newUrl;

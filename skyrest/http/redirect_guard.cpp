@@ -27,7 +27,8 @@ std::string hostOf(char const* url) {
   CURLU* parsed = curl_url();
   if (parsed == nullptr) return host;
   char* part = nullptr;
-  if (curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK &&
+  // libcurl itself takes a URL without a scheme as http; the comparison must see it the same way.
+  if (curl_url_set(parsed, CURLUPART_URL, url, CURLU_GUESS_SCHEME) == CURLUE_OK &&
       curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
     host = part;
     curl_free(part);

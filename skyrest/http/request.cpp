@@ -103,7 +103,10 @@ int HttpClient::Request(ReplyCallback const& callback, Method method, bool withH
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &writeTrampoline);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &context);
 
-  CURLcode const code = curl_easy_perform(handle);
+  CURLcode code = curl_easy_perform(handle);
+  // A stream buffers: bytes it accepted may still fail to reach the disk. They count as written
+  // only once flushed.
+  if (code == CURLE_OK && output != nullptr && !output->flush()) code = CURLE_WRITE_ERROR;
   // The handle outlives this call (the transfer handle pauses through it); nothing on it may
   // point into this frame afterwards.
   curl_easy_setopt(handle, CURLOPT_PREREQDATA, nullptr);

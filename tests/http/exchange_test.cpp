@@ -138,6 +138,27 @@ TEST_F(Exchange, WithAnOutputStreamTheBodyGoesThereAndIsCounted) {
   EXPECT_EQ(o.md5.size(), 32u);
 }
 
+TEST_F(Exchange, PausedTransferResumesAndCompletes) {
+  cloud.route("GET", "/big", Reply{.repeatCount = 2000000, .repeatByte = 'p'});
+  HttpClient client;
+  client.SetUrl(cloud.url("/big"), 20000);
+  bool paused = false, resumed = false;
+  auto release = client.SetProgress([&](HttpClient::progress const& p) {
+    if (!paused && p.dlnow > 0 && p.dlnow < p.dltotal)
+      paused = client.SetState(HttpClient::PAUSE);
+    else if (paused && !resumed)
+      resumed = client.SetState(HttpClient::RESUME);
+    return 0;
+  }, false);
+  Outcome const o = perform(client, HttpClient::GET);
+  release();
+  EXPECT_TRUE(paused);
+  EXPECT_TRUE(resumed);
+  EXPECT_EQ(o.result, 200);
+  EXPECT_EQ(o.size, 2000000u);
+  EXPECT_FALSE(client.SetState(static_cast<HttpClient::State>(3)));
+}
+
 TEST_F(Exchange, EmptyReplyBody) {
   cloud.route("GET", "/empty", Reply{.status = 204});
   Outcome const o = fetch(cloud.url("/empty"));

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <sstream>
 
 using standin::Reply;
@@ -128,6 +129,15 @@ TEST_F(Failure, OutputStreamThatCannotTakeTheBytesFailsTheExchange) {
   Outcome const o = perform(client, HttpClient::GET, nullptr, 0, &broken);
   EXPECT_EQ(o.result, CURLE_WRITE_ERROR);
   EXPECT_EQ(o.size, 0u);
+}
+
+TEST_F(Failure, FullDiskFailsTheExchangeEvenWhenTheStreamBufferedTheBytes) {
+  cloud.route("GET", "/f", Reply{.body = "a few bytes that fit in the stream's buffer"});
+  HttpClient client;
+  client.SetUrl(cloud.url("/f"), 10000);
+  std::ofstream full("/dev/full", std::ios::binary);
+  ASSERT_TRUE(full.is_open());
+  EXPECT_EQ(perform(client, HttpClient::GET, nullptr, 0, &full).result, CURLE_WRITE_ERROR);
 }
 
 TEST_F(Failure, HeaderFieldsThatWouldBreakTheRequestAreRefused) {

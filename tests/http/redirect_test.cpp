@@ -59,6 +59,14 @@ TEST_F(Redirect, AnotherHostNeverSeesTheCredentials) {
   }
 }
 
+TEST_F(Redirect, CredentialsGoToTheHostOfAUrlWithoutScheme) {
+  cloud.route("GET", "/plainname", Reply{.body = "here"});
+  std::string const url = "127.0.0.1:" + std::to_string(cloud.port()) + "/plainname";
+  Outcome const o = fetch(url, HttpClient::GET, credentials);
+  EXPECT_EQ(o.result, 200);
+  EXPECT_EQ(cloud.requestsTo("/plainname").at(0).header("XX-Token"), "secret-token");
+}
+
 TEST_F(Redirect, AnotherHostIsFollowedForARequestWithoutCredentials) {
   redirectTo(cloud.url("/landing", Listener::Https, "127.0.0.1"));
   Outcome const o = fetch(start(), HttpClient::GET, {{"Accept", "*/*"}});
@@ -78,6 +86,15 @@ TEST_F(Redirect, PlainHttpToItselfIsNotFollowedEither) {
   Outcome const o = fetch(cloud.url("/plain"), HttpClient::GET, credentials);
   EXPECT_NE(o.result, 200);
   EXPECT_TRUE(cloud.requestsTo("/landing").empty());
+}
+
+TEST_F(Redirect, ALoopEndsAfterAFiniteNumberOfHops) {
+  cloud.route("*", "/loop", Reply{.status = 302, .headers = {{"Location", cloud.url("/loop", Listener::Https, "localhost")}}});
+  HttpClient client;
+  client.SetUrl(cloud.url("/loop", Listener::Https, "localhost"), 0);  // no time limit to save it
+  Outcome const o = perform(client, HttpClient::GET);
+  EXPECT_EQ(o.result, CURLE_TOO_MANY_REDIRECTS);
+  EXPECT_LE(cloud.requestsTo("/loop").size(), 31u);
 }
 
 TEST_F(Redirect, PostRedirectedToAnotherHostWithATokenSendsNothingThere) {

@@ -53,6 +53,18 @@ TEST_F(Tls, UnknownAuthorityIsRefusedAlsoWhileTheTestCaIsTrusted) {
             CURLE_PEER_FAILED_VERIFICATION);
 }
 
+TEST_F(Tls, VerificationIsOffOnlyForAClientThatTurnedItOff) {
+  std::string const url = cloud.url("/t", Listener::HttpsUntrusted, "localhost");
+  HttpClient client;
+  client.DisableVERIFY(true);
+  client.SetUrl(url, 10000);
+  EXPECT_EQ(perform(client, HttpClient::GET).result, 200);
+  client.DisableVERIFY(false);
+  client.SetUrl(url, 10000);
+  EXPECT_EQ(perform(client, HttpClient::GET).result, CURLE_PEER_FAILED_VERIFICATION);
+  EXPECT_EQ(fetch(url).result, CURLE_PEER_FAILED_VERIFICATION);  // a new client verifies
+}
+
 TEST_F(Tls, ConcurrentConnectionsEachVerify) {
   standin::trustTestCa(cloud.caFile());
   cloud.route("GET", "/slow", Reply{.body = "s", .delayMs = 100});

@@ -113,7 +113,8 @@ StandInCloud::StandInCloud() {
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   std::string const script = std::string(KIT_SOURCE_DIR) + "/tests/support/stand_in_cloud.py";
-  char const* argv[] = {"python3", script.c_str(), "--dir", dir_.c_str(), nullptr};
+  // -I -S: no user site or start-up hooks, which also halves the start-up time.
+  char const* argv[] = {"python3", "-I", "-S", script.c_str(), "--dir", dir_.c_str(), nullptr};
   pid_t pid = -1;
   int const spawned = posix_spawnp(&pid, "python3", &actions, nullptr, const_cast<char**>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -133,6 +134,7 @@ StandInCloud::StandInCloud() {
   close(out[0]);
   if (line.empty()) throw std::runtime_error("the stand-in cloud did not start");
   auto const ports = nlohmann::json::parse(line);
+  controlPort_ = ports.at("control");
   ports_[0] = ports.at("http");
   ports_[1] = ports.at("https");
   ports_[2] = ports.at("https_wrong_name");
@@ -163,7 +165,7 @@ std::string StandInCloud::url(std::string_view path, Listener listener, std::str
 std::string StandInCloud::control(std::string_view method, std::string_view what, std::string_view body) const {
   CURL* curl = curl_easy_init();
   if (curl == nullptr) throw std::runtime_error("curl_easy_init failed");
-  std::string const target = url("/__standin/" + std::string(what));
+  std::string const target = "http://127.0.0.1:" + std::to_string(controlPort_) + "/__standin/" + std::string(what);
   std::string answer;
   curl_easy_setopt(curl, CURLOPT_URL, target.c_str());
   curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, std::string(method).c_str());

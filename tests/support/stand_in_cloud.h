@@ -91,6 +91,7 @@ class StandInCloud {
   std::string dir_;
   std::string caFile_;
   int ports_[4] = {};
+  int controlPort_ = 0;
   int pid_ = -1;
   int stdinFd_ = -1;
 };

@@ -2,8 +2,8 @@
 """Stand-in cloud for the kit's tests: HTTP and HTTPS on 127.0.0.1, scripted per test.
 
 Started by the C++ fixture (stand_in_cloud.h) with --dir DIR; writes its certificates there,
-prints one JSON line with its ports and ends when its standard input closes. Tests steer it
-through the /__standin/ paths of any listener; those requests are not recorded.
+prints one JSON line with its ports and ends when its standard input closes. The fixture steers
+it through the /__standin/ paths of the control listener; those requests are not recorded.
 """
 import argparse
 import base64
@@ -83,7 +83,8 @@ class Handler(socketserver.StreamRequestHandler):
     def setup(self):
         self.request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         self.request.settimeout(30)
-        STATE.opened()
+        if self.server.counted:
+            STATE.opened()
         if isinstance(self.request, ssl.SSLSocket):
             self.request.do_handshake()
         super().setup()
@@ -93,7 +94,8 @@ class Handler(socketserver.StreamRequestHandler):
             super().finish()
         except OSError:
             pass
-        STATE.closed()
+        if self.server.counted:
+            STATE.closed()
 
     def handle(self):
         try:
@@ -240,9 +242,10 @@ class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
     allow_reuse_address = True
     request_queue_size = 128
 
-    def __init__(self, name, context):
+    def __init__(self, name, context, counted=True):
         self.name = name
         self.context = context
+        self.counted = counted
         super().__init__(("127.0.0.1", 0), Handler)
 
     def get_request(self):
@@ -260,39 +263,30 @@ def openssl(*args):
 
 
 def make_certificates(d):
-    def key(name):
-        path = os.path.join(d, name + ".key")
-        openssl("ecparam", "-name", "prime256v1", "-genkey", "-noout", "-out", path)
-        return path
-
-    def self_signed(name, subject, extensions):
-        k = key(name)
+    """The test CA, two certificates it issues and one self-signed; EC keys, one call each."""
+    def certificate(name, subject, extensions, issuer=None):
+        key = os.path.join(d, name + ".key")
         crt = os.path.join(d, name + ".crt")
-        openssl("req", "-x509", "-new", "-key", k, "-out", crt, "-days", "2", "-subj", subject,
-                *sum((["-addext", e] for e in extensions), []))
-        return crt, k
+        args = ["req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                "-nodes", "-keyout", key, "-out", crt, "-days", "2", "-subj", subject]
+        if issuer is not None:
+            args += ["-CA", issuer[0], "-CAkey", issuer[1]]
+        for extension in extensions:
+            args += ["-addext", extension]
+        openssl(*args)
+        return crt, key
 
-    ca_crt, ca_key = self_signed("ca", "/CN=Kit Test CA", [
+    ca = certificate("ca", "/CN=Kit Test CA", [
         "basicConstraints=critical,CA:TRUE", "keyUsage=critical,keyCertSign,cRLSign"])
-
-    def leaf(name, san):
-        k = key(name)
-        csr = os.path.join(d, name + ".csr")
-        crt = os.path.join(d, name + ".crt")
-        ext = os.path.join(d, name + ".ext")
-        with open(ext, "w") as f:
-            f.write("subjectAltName=%s\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n" % san)
-        openssl("req", "-new", "-key", k, "-out", csr, "-subj", "/CN=stand-in")
-        openssl("x509", "-req", "-in", csr, "-CA", ca_crt, "-CAkey", ca_key, "-CAcreateserial",
-                "-out", crt, "-days", "2", "-extfile", ext)
-        return crt, k
-
+    leaf = ["basicConstraints=CA:FALSE", "extendedKeyUsage=serverAuth"]
     return {
-        "ca": ca_crt,
-        "https": leaf("server", "DNS:localhost,IP:127.0.0.1"),
-        "https_wrong_name": leaf("wrong", "DNS:wrong.invalid"),
-        "https_untrusted": self_signed("untrusted", "/CN=localhost",
-                                       ["subjectAltName=DNS:localhost,IP:127.0.0.1"]),
+        "ca": ca[0],
+        "https": certificate("server", "/CN=stand-in",
+                             ["subjectAltName=DNS:localhost,IP:127.0.0.1"] + leaf, ca),
+        "https_wrong_name": certificate("wrong", "/CN=wrong.invalid",
+                                        ["subjectAltName=DNS:wrong.invalid"] + leaf, ca),
+        "https_untrusted": certificate("untrusted", "/CN=localhost",
+                                       ["subjectAltName=DNS:localhost,IP:127.0.0.1"] + leaf),
     }
 
 
@@ -301,7 +295,8 @@ def main():
     parser.add_argument("--dir", required=True)
     args = parser.parse_args()
     certificates = make_certificates(args.dir)
-    servers = {"http": Server("http", None)}
+    # The fixture steers through its own listener, which the connection counts leave out.
+    servers = {"control": Server("control", None, counted=False), "http": Server("http", None)}
     for name in ("https", "https_wrong_name", "https_untrusted"):
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(*certificates[name])

@@ -1,5 +1,5 @@
 // Login with a password or an access token, the OAuth code exchange, and logout.
-#include <skyrest/api/account/login_reply.h>
+#include <skyrest/api/account/account_replies.h>
 #include <skyrest/api/service/record_request.h>
 #include <skyrest/detail/impl/global_config.h>
 #include <skyrest/detail/impl/query_builder.h>

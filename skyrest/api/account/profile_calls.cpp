@@ -1,8 +1,8 @@
 // The user's profile and storage space.
+#include <skyrest/api/account/account_replies.h>
 #include <skyrest/detail/impl/send_helpers.h>
 #include <skyrest/detail/protocol_reflection/envelope.h>
 #include <skyrest/event_handler.h>
-#include <skyrest/records/account.h>
 
 #include <string>
 

@@ -1,9 +1,9 @@
 // Where the user's slicer settings live in the cloud storage: presigned URLs for named files,
 // and the stored location.
+#include <skyrest/api/account/account_replies.h>
 #include <skyrest/api/service/record_request.h>
 #include <skyrest/detail/impl/send_helpers.h>
 #include <skyrest/event_handler.h>
-#include <skyrest/records/account.h>
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>

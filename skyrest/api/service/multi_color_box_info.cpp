@@ -1,9 +1,9 @@
 // The multi-colour boxes the service knows for an identifier.
 #include <skyrest/api/service/record_request.h>
+#include <skyrest/api/service/service_replies.h>
 #include <skyrest/detail/impl/query_builder.h>
 #include <skyrest/detail/impl/send_helpers.h>
 #include <skyrest/event_handler.h>
-#include <skyrest/records/multi_color_box.h>
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // Countries, the client's region, the reasons list and the materials of a version.
 #include <skyrest/api/service/record_request.h>
+#include <skyrest/api/service/service_replies.h>
 #include <skyrest/detail/impl/send_helpers.h>
 #include <skyrest/event_handler.h>
-#include <skyrest/records/reference_data.h>
 
 #include <string>
 #include <vector>

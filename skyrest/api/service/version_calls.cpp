@@ -1,8 +1,8 @@
 // Update information for the host application and the latest engine version.
 #include <skyrest/api/service/record_request.h>
+#include <skyrest/api/service/service_replies.h>
 #include <skyrest/detail/impl/send_helpers.h>
 #include <skyrest/event_handler.h>
-#include <skyrest/records/reference_data.h>
 
 #include <cstring>
 #include <string>

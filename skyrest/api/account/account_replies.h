@@ -7,9 +7,13 @@
 
 #include <vector>
 
-SKYREST_EXPORTED_REPLY(ResponseBase<LoginDataImpl>)
-SKYREST_EXPORTED_REPLY(ResponseBase<AccessTokenResponse>)
-SKYREST_EXPORTED_REPLY(ResponseBase<UserInfo>)
-SKYREST_EXPORTED_REPLY(ResponseBase<SapceInfo>)
-SKYREST_EXPORTED_REPLY(ResponseBase<SlicerConfigResponse>)
-SKYREST_EXPORTED_REPLY(ResponseBase<std::vector<SlicerConfigResponse>>)
+// Every envelope, once: the calls see the declarations, exported_replies.cpp the definitions.
+#define SKYREST_ACCOUNT_REPLIES(Each) \
+  Each(ResponseBase<LoginDataImpl>) \
+  Each(ResponseBase<AccessTokenResponse>) \
+  Each(ResponseBase<UserInfo>) \
+  Each(ResponseBase<SapceInfo>) \
+  Each(ResponseBase<SlicerConfigResponse>) \
+  Each(ResponseBase<std::vector<SlicerConfigResponse>>)
+
+SKYREST_ACCOUNT_REPLIES(SKYREST_EXPORTED_REPLY)

@@ -7,10 +7,14 @@
 
 #include <vector>
 
-SKYREST_EXPORTED_REPLY(ResponseBase<RegionResponse>)
-SKYREST_EXPORTED_REPLY(ResponseBase<std::vector<MaterialResponse>>)
-SKYREST_EXPORTED_REPLY(ResponseBase<std::vector<ReasonResponse>>)
-SKYREST_EXPORTED_REPLY(ResponseBase<std::vector<CountryResponse>>)
-SKYREST_EXPORTED_REPLY(ResponseBase<UpdateResponse>)
-SKYREST_EXPORTED_REPLY(ResponseBase<EngineVersion>)
-SKYREST_EXPORTED_REPLY(ResponseBase<std::vector<MultiBoxInfoResponse>>)
+// Every envelope, once: the calls see the declarations, exported_replies.cpp the definitions.
+#define SKYREST_SERVICE_REPLIES(Each) \
+  Each(ResponseBase<RegionResponse>) \
+  Each(ResponseBase<std::vector<MaterialResponse>>) \
+  Each(ResponseBase<std::vector<ReasonResponse>>) \
+  Each(ResponseBase<std::vector<CountryResponse>>) \
+  Each(ResponseBase<UpdateResponse>) \
+  Each(ResponseBase<EngineVersion>) \
+  Each(ResponseBase<std::vector<MultiBoxInfoResponse>>)
+
+SKYREST_SERVICE_REPLIES(SKYREST_EXPORTED_REPLY)

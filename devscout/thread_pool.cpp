@@ -62,7 +62,7 @@ bool ThreadPool::enqueue_(Job const& job) {
   // Pairs with the fence in retire(): either this producer sees the retiring worker's slot as
   // free, or that worker sees this job and stays.
   std::atomic_thread_fence(std::memory_order_seq_cst);
-  if (queue_.size_approx() > 0 && active_.load() < maximum_) start(1);
+  if (active_.load() < maximum_ && queue_.size_approx() > 0) start(1);
   return true;
 }
 

@@ -66,6 +66,9 @@ class SKYREST_API HttpClient {
   static bool SetVerbose(DebugCallback callback);
 
  private:
+  int perform(ReplyCallback const& callback, Method method, bool withHeaders, void const* body,
+              unsigned long length, std::ostream* output, bool withMd5);
+
   bool compression;
   std::string url;
   CURL* handle;

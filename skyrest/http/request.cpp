@@ -59,9 +59,32 @@ HeaderMap replyHeaders(CURL* handle) {
   return fields;
 }
 
+// The handle outlives an exchange (the transfer handle pauses through it); nothing on it may
+// point into the frame of Request once it has returned, however it returns.
+struct FrameOptions {
+  CURL* handle;
+  ~FrameOptions() {
+    curl_easy_setopt(handle, CURLOPT_PREREQDATA, nullptr);
+    curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, nullptr);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, nullptr);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
+  }
+};
+
 }  // namespace
 
 int HttpClient::Request(ReplyCallback const& callback, Method method, bool withHeaders,
+                        void const* body, unsigned long length, std::ostream* output,
+                        bool withMd5) {
+  try {
+    return perform(callback, method, withHeaders, body, length, output, withMd5);
+  } catch (...) {
+    // No exception leaves the library, not even one from the caller's own callback.
+    return -1;
+  }
+}
+
+int HttpClient::perform(ReplyCallback const& callback, Method method, bool withHeaders,
                         void const* body, unsigned long length, std::ostream* output,
                         bool withMd5) {
   if (!SetMethod(method)) return -1;
@@ -92,6 +115,7 @@ int HttpClient::Request(ReplyCallback const& callback, Method method, bool withH
     if (code != CURLE_OK) return code;
   }
 
+  FrameOptions const frame{handle};
   skyrest::http::RedirectGuard guard = skyrest::http::makeRedirectGuard(handle, url, headers);
   curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, &skyrest::http::refuseCredentialsToOtherHosts);
   curl_easy_setopt(handle, CURLOPT_PREREQDATA, &guard);
@@ -107,12 +131,6 @@ int HttpClient::Request(ReplyCallback const& callback, Method method, bool withH
   // A stream buffers: bytes it accepted may still fail to reach the disk. They count as written
   // only once flushed.
   if (code == CURLE_OK && output != nullptr && !output->flush()) code = CURLE_WRITE_ERROR;
-  // The handle outlives this call (the transfer handle pauses through it); nothing on it may
-  // point into this frame afterwards.
-  curl_easy_setopt(handle, CURLOPT_PREREQDATA, nullptr);
-  curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, nullptr);
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, nullptr);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
 
   if (code != CURLE_OK) {
     std::string const md5 = md5Text(context);

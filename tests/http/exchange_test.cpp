@@ -189,6 +189,19 @@ TEST(ExchangeSetup, MethodOutsideTheTableFailsWithoutCallingBack) {
   }
 }
 
+TEST_F(Exchange, CallbackThatThrowsDoesNotUnwindOutOfRequest) {
+  cloud.route("GET", "/t", Reply{.body = "x"});
+  HttpClient client;
+  client.SetUrl(cloud.url("/t"), 10000);
+  int result = 0;
+  EXPECT_NO_THROW(result = client.Request(
+                      [](int, std::istream&, unsigned long, HeaderMap const&, std::string const&) {
+                        throw std::runtime_error("host fault");
+                      },
+                      HttpClient::GET, true, nullptr, 0, nullptr, false));
+  EXPECT_EQ(result, -1);
+}
+
 TEST(ExchangeSetup, RequestWithoutUrlFailsWithoutCallingBack) {
   HttpClient client;
   Outcome const o = perform(client, HttpClient::GET);

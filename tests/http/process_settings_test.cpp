@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 using standin::Reply;
 using standin::StandInCloud;
@@ -55,6 +57,28 @@ TEST_F(ProcessSettings, TraceCallbackSeesExchangesWhileSet) {
   traceRecords = 0;
   EXPECT_EQ(fetch(cloud.url("/t")).result, 200);
   EXPECT_EQ(traceRecords.load(), 0);
+}
+
+TEST_F(ProcessSettings, ChangingThemWhileExchangesRunIsSafe) {
+  cloud.route("GET", "/t", Reply{.body = "x"});
+  std::string const url = cloud.url("/t");
+  std::atomic<bool> stop{false};
+  std::thread changer([&] {
+    for (int i = 0; !stop; ++i) {
+      HttpClient::SetVerbose(i % 2 ? &countTrace : nullptr);
+      HttpClient::setProxy("");
+    }
+  });
+  std::vector<std::thread> workers;
+  std::atomic<int> good{0};
+  for (int i = 0; i < 4; ++i)
+    workers.emplace_back([&] {
+      for (int n = 0; n < 5; ++n) good += fetch(url).result == 200;
+    });
+  for (auto& w : workers) w.join();
+  stop = true;
+  changer.join();
+  EXPECT_EQ(good.load(), 20);
 }
 
 TEST_F(ProcessSettings, CompressionIsOfferedUnlessDisabled) {

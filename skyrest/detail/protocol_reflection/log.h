@@ -9,8 +9,10 @@
 
 #include <fmt/format.h>
 
-#include <cstring>
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #ifndef VL_JSON_LOGGER
@@ -27,14 +29,14 @@ inline constexpr char const* logger_name = VL_JSON_LOGGER;
 
 using velmorin::logger::level_enum;
 
-// The repository-relative path of a source file, so records name "skyrest/detail/..." and not
-// the build machine's checkout.
-consteval char const* source_unit(char const* path) {
-  char const* unit = path;
-  for (char const* p = path; *p; ++p) {
-    if (p[0] == 's' && p[1] == 'k' && p[2] == 'y' && p[3] == 'r' && p[4] == 'e' && p[5] == 's' &&
-        p[6] == 't' && p[7] == '/')
-      unit = p;
+// Where the repository-relative part of a source file's path starts, so records name
+// "skyrest/detail/..." or "skypush/..." and not the build machine's checkout. Used as a constant (VL_JSON_HERE),
+// so the search happens at compile time.
+constexpr std::size_t source_unit_offset(char const* path) {
+  std::size_t unit = 0;
+  for (std::size_t i = 0; path[i]; ++i) {
+    std::string_view const rest(path + i);
+    if (rest.starts_with("skyrest/") || rest.starts_with("skypush/")) unit = i;
   }
   return unit;
 }
@@ -43,8 +45,12 @@ inline bool admitted(level_enum level) { return velmorin::logger::should_log(log
 
 // Where a line was written: VL_JSON_HERE("function name").
 using velmorin::logger::source_loc;
-#define VL_JSON_HERE(function) \
-  ::velmorin::logger::source_loc { ::vl::json::detail::source_unit(__FILE__), __LINE__, function }
+#define VL_JSON_HERE(function)                                                                \
+  ::velmorin::logger::source_loc {                                                              \
+    &__FILE__[std::integral_constant<std::size_t,                                               \
+                                     ::vl::json::detail::source_unit_offset(__FILE__)>::value], \
+        __LINE__, function                                                                      \
+  }
 
 inline void emit(level_enum level, source_loc const& where, std::string const& text) {
   velmorin::logger::log_(logger_name, where, level, text.c_str());

@@ -1,0 +1,42 @@
+#pragma once
+// libdevlink's C surface: set-up, routers, message push, topics, name lookups, release.
+// Every function answers false, null or 0 for a null argument.
+
+#include <devlink/copy.h>
+#include <devlink/encode.h>
+#include <devlink/event.h>
+#include <devlink/export.h>
+#include <devlink/handler.h>
+
+#include <cstdint>
+
+class MachineMqttProtocol;
+
+extern "C" {
+
+// Registers the logger name "devlink"; always 1.
+DEVLINK_API int SetupMach();
+DEVLINK_API void ShutdownMach();
+
+// A router for printer type 1 (FDM) delivering to handler; null for any other type or handler.
+DEVLINK_API MachineMqttProtocol* CreateMachineInstance(int printerType, devlink::DevLinkHandler* handler);
+DEVLINK_API void DestroyMachineInstance(MachineMqttProtocol* router);
+
+// Routes one received message on the calling thread: true when a route matched and the handler
+// received its report.
+DEVLINK_API bool PushMessage(MachineMqttProtocol* router, char const* topic, char const* payload,
+                             std::uint32_t length);
+
+// kind 2: the topic the host publishes to a printer on; kind 1: the filter of the printer's
+// reports (third is not used). *out is a heap copy released with MachFree. Other kinds return
+// true and leave *out alone.
+DEVLINK_API bool CreateTopic(char** out, char const* first, char const* second, char const* third, int kind);
+
+DEVLINK_API void MachFree(void* text);
+
+DEVLINK_API int MachEventToEnum(char const* event);
+DEVLINK_API char const* MachEnumToEvent(int event);
+DEVLINK_API int MachActionToEnum(int event, char const* action);
+DEVLINK_API char const* MachEnumToAction(int action);
+
+}  // extern "C"

@@ -1,0 +1,3 @@
+#pragma once
+
+#define DEVLINK_API __attribute__((visibility("default")))

@@ -1,0 +1,43 @@
+#pragma once
+// The envelope every cloud message carries, and its translation into the host's SkyPushEvent.
+
+#include <skypush/skypush_constant.h>
+
+#include <boost/json/fwd.hpp>
+
+#include <cstdint>
+#include <string_view>
+
+namespace Velmorin::SkyPush {
+
+// The texts point into the parsed message, which outlives the envelope during routing.
+struct CloudEventPack {
+  std::string_view type;
+  std::string_view msgid;
+  std::string_view action;
+  std::string_view msg;
+  std::string_view state;
+  std::uint64_t timestamp = 0;
+  std::int64_t code = 0;
+
+  // Number of characters of "velmorin/velmorinCloud/v1/printer/public/": the device is looked
+  // for behind them.
+  static constexpr std::size_t devicePrefixLength = 41;
+
+  // Fills the event (texts are fresh heap copies, see releaseEvent); false, with nothing
+  // allocated, when the type or the action is not in the vocabulary.
+  bool toEvent(SkyPushEvent& event, const char* topic) const;
+
+  // The segment that follows the first '/' at or after the prefix, up to the next '/'; null
+  // when the topic is shorter or the segment is not closed by a '/'.
+  static void getDevice(char*& device, const char* topic);
+};
+
+// Reads the members by their keys. A value that is not an object leaves every member at its
+// default; a member of the wrong kind or range stays at its default and is logged.
+void readEnvelope(boost::json::value const& message, CloudEventPack& envelope);
+
+// Frees the event's texts and nulls them; safe to call twice.
+void releaseEvent(SkyPushEvent& event) noexcept;
+
+}  // namespace Velmorin::SkyPush

@@ -1,0 +1,35 @@
+#pragma once
+// libskypush for the host: routers that turn received cloud MQTT messages into calls of the
+// host's SkyPushHandler, plus topics, MQTT credentials and the slicer's TLS material.
+
+#include <skypush/credentials.h>
+#include <skypush/export.h>
+#include <skypush/pems.h>
+#include <skypush/skypush_constant.h>
+
+#include <cstdint>
+
+namespace Velmorin::SkyPush {
+
+class HandlerRouter;
+class SkyPushHandler;
+
+// Names the logger "skypush"; always true.
+SKYPUSH_API bool Setup();
+// Nothing to release.
+SKYPUSH_API void Shutdown();
+
+// A router for the printer family, borrowing the handler for its whole life; null for an unknown
+// family or a null handler.
+SKYPUSH_API HandlerRouter* CreateInstance(PrinterType type, SkyPushHandler* handler);
+// Null is accepted. No PushMessage may run on the router any more.
+SKYPUSH_API void DestroyInstance(HandlerRouter* router);
+
+// Routes one received message on the calling thread. The payload is exactly length bytes (it
+// needs no terminator). True only when a route delivered the report; nothing is thrown.
+SKYPUSH_API bool PushMessage(HandlerRouter* router, const char* topic, const char* payload, std::uint32_t length);
+
+// Releases a text the library returned; null is accepted.
+SKYPUSH_API void CloudFree(char* text);
+
+}  // namespace Velmorin::SkyPush

@@ -1,0 +1,147 @@
+// The per-device filter: repeats and stale event times are dropped, entries expire and are swept
+// one per message let through.
+#include "support.h"
+
+#include <skypush/protocol/duplicate_filter.h>
+
+#include <gtest/gtest.h>
+
+using namespace skypush_test;
+using Velmorin::SkyPush::DuplicateFilter;
+using velmorin::logger::testing::scoped_capture;
+
+namespace {
+
+std::string allBytes() {
+  std::string bytes;
+  for (int i = 0; i < 259; ++i) bytes.push_back(static_cast<char>(i % 256));
+  return bytes;
+}
+
+TEST(Crc32, KnownValues) {
+  struct Case {
+    std::string bytes;
+    std::uint32_t crc;
+  };
+  Case const cases[] = {
+      {"123456789", 0x340BC6D9u},
+      {"", 0xFFFFFFFFu},
+      // The standard CRC-32 with every bit inverted: zlib gives 0xE8B7BE43 for "a".
+      {"a", ~0xE8B7BE43u},
+      {std::string("\0\xff", 2), ~0x6CDBFD72u},
+      // Long enough for the eight-byte steps and a tail: bytes 0, 1, ..., 255, 0, 1, 2.
+      {allBytes(), ~0xB9BF7C97u},
+  };
+  for (auto const& c : cases) EXPECT_EQ(HandlerRouter::crc32(c.bytes.data(), c.bytes.size()), c.crc) << c.bytes;
+}
+
+class FilterTest : public ::testing::Test {
+ protected:
+  FilterTest() { fakeNow = start; }
+  static constexpr std::int64_t start = 1'700'000'000;
+  DuplicateFilter filter{fakeClock};
+};
+
+TEST_F(FilterTest, DecisionsForOneDevice) {
+  struct Step {
+    const char* what;
+    std::int64_t advance;  // seconds before this message
+    std::int64_t eventTime;
+    std::uint32_t crc;
+    bool dropped;
+  };
+  Step const steps[] = {
+      {"first message", 0, 100, 1, false},
+      {"same payload a second later", 1, 100, 1, true},
+      {"same payload an hour later", 3600, 100, 1, true},
+      {"newer event", 0, 101, 2, false},
+      {"equal event time, other payload", 0, 101, 3, false},
+      {"older event inside the window", 119, 50, 4, true},
+      {"older event once the window has passed", 1, 50, 5, false},
+      {"the older time is now the entry's: anything not older passes", 0, 50, 6, false},
+      {"same payload as the one before", 0, 999, 6, true},
+  };
+  for (auto const& s : steps) {
+    fakeNow += s.advance;
+    EXPECT_EQ(filter.filter("dev", s.eventTime, s.crc), s.dropped) << s.what;
+  }
+  auto const entry = filter.entries().at("dev");
+  EXPECT_EQ(entry.eventTime, 50);
+  EXPECT_EQ(entry.crc, 6u);
+  EXPECT_EQ(entry.timeout, fakeNow + 120);
+}
+
+TEST_F(FilterTest, FirstMessageOfADeviceIsAddedAndLogged) {
+  scoped_capture capture;
+  EXPECT_FALSE(filter.filter("dev", 7, 9));
+  EXPECT_TRUE(logged(capture.records(), "add filter device:dev, eventTime:7,now:" + std::to_string(start), 0));
+  auto const entry = filter.entries().at("dev");
+  EXPECT_EQ(entry.eventTime, 7);
+  EXPECT_EQ(entry.timeout, start + 120);
+  EXPECT_EQ(entry.crc, 9u);
+
+  EXPECT_TRUE(filter.filter("dev", 7, 9));
+  EXPECT_TRUE(logged(capture.records(), "filter device:dev, eventTime:7", 0));
+}
+
+TEST_F(FilterTest, DevicesAreIndependent) {
+  EXPECT_FALSE(filter.filter("a", 1, 42));
+  EXPECT_FALSE(filter.filter("b", 1, 42));
+  EXPECT_TRUE(filter.filter("a", 1, 42));
+}
+
+TEST_F(FilterTest, SweepErasesOnlyTheFirstExpiredEntryInKeyOrder) {
+  EXPECT_FALSE(filter.filter("c", 1, 1));
+  EXPECT_FALSE(filter.filter("a", 1, 1));
+  EXPECT_FALSE(filter.filter("b", 1, 1));
+  fakeNow += 121;
+  EXPECT_FALSE(filter.filter("d", 1, 1));
+  auto entries = filter.entries();
+  EXPECT_EQ(entries.count("a"), 0u);
+  EXPECT_EQ(entries.size(), 3u);
+  // A dropped message sweeps nothing; the next one let through takes the next expired entry.
+  EXPECT_TRUE(filter.filter("d", 1, 1));
+  EXPECT_EQ(filter.entries().size(), 3u);
+  EXPECT_FALSE(filter.filter("d", 2, 2));
+  entries = filter.entries();
+  EXPECT_EQ(entries.count("b"), 0u);
+  EXPECT_EQ(entries.count("c"), 1u);
+}
+
+TEST_F(FilterTest, EntryAtExactlyItsTimeoutIsKept) {
+  EXPECT_FALSE(filter.filter("a", 1, 1));
+  fakeNow += 120;
+  EXPECT_FALSE(filter.filter("b", 1, 1));
+  EXPECT_EQ(filter.entries().count("a"), 1u);
+  fakeNow += 1;
+  EXPECT_FALSE(filter.filter("b", 2, 2));
+  EXPECT_EQ(filter.entries().count("a"), 0u);
+}
+
+TEST_F(FilterTest, ReplacedEntryIsNotSweptByItsOldTimeout) {
+  // "a" is refreshed later; the sweep must judge it by its new timeout.
+  EXPECT_FALSE(filter.filter("a", 1, 1));
+  fakeNow += 100;
+  EXPECT_FALSE(filter.filter("a", 2, 2));
+  fakeNow += 100;  // a's first timeout has passed, its second has not
+  EXPECT_FALSE(filter.filter("b", 1, 1));
+  EXPECT_EQ(filter.entries().size(), 2u);
+  fakeNow += 21;
+  EXPECT_FALSE(filter.filter("b", 2, 2));
+  EXPECT_EQ(filter.entries().count("a"), 0u);
+}
+
+TEST(FilterThroughRouter, SamePayloadTwiceReachesTheRouteOnce) {
+  Recorder recorder;
+  HandlerRouter router(Velmorin::SkyPush::LCD, fakeHandler(), fakeClock);
+  router.register_handler("print/start/printing", recorder.route());
+  std::string const payload = envelope("print", "start", "printing");
+  scoped_capture capture;
+  EXPECT_TRUE(push(router, topicFor("D"), payload));
+  EXPECT_FALSE(push(router, topicFor("D"), payload));
+  EXPECT_TRUE(logged(capture.records(), "filter event:" + topicFor("D"), 0));
+  EXPECT_TRUE(push(router, topicFor("E"), payload));
+  EXPECT_EQ(recorder.count(), 2u);
+}
+
+}  // namespace

@@ -2,6 +2,9 @@
 // then the confirmation (event 7) or the unlock (event 6).
 #include "transfer_fixture.h"
 
+#include <skyrest/detail/impl/cloud_client.h>
+#include <skyrest/http/ctrl_impl.h>
+
 #include <common/hex.h>
 #include <common/md5.h>
 
@@ -275,4 +278,32 @@ TEST_F(UploadChain, StopBeforeThePutEndsItWith42AndUnlocks) {
   EXPECT_EQ(host.events()[1].code, transferCode(42));
   EXPECT_FALSE(cloud.object("/bucket/up.bin").has_value());
   ctrl->release();
+}
+
+// A presigned address is a write permission: over plain http it goes out only when the service
+// itself is configured on http (as in these tests), never next to an https service.
+TEST_F(UploadChain, APlainHttpAddressIsRefusedWhenTheServiceIsHttps) {
+  cloud_setPrefix("https://127.0.0.1:1/api");
+  Ctrl ctrl(dynamic_cast<CloudClient*>(client));
+  ctrl.SetUploadInfo("up.bin", "unused", 5, 0);
+  std::string md5;
+  EXPECT_FALSE(ctrl.impl()->Upload(cloud.url("/bucket/up.bin"), file("local.bin", "abc"), md5));
+  auto const events = host.events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, kUpload);
+  EXPECT_EQ(events[0].code, transferCode(-1));
+  EXPECT_TRUE(cloud.requests().empty());
+}
+
+// A file that cannot be read to its announced size (here a folder, whose reads fail) fails the
+// upload with 26 instead of sending a body that is not the file.
+TEST_F(UploadChain, AReadErrorFailsThePut) {
+  HttpClient http;
+  std::string md5 = "stale";
+  int const result = http.UploadFile(cloud.url("/bucket/dir"), dir.string(), md5, 0,
+                                     [](HttpClient::progress const&) { return 0; });
+  EXPECT_EQ(result, 26);
+  EXPECT_EQ(md5, "");
+  // Nothing but the headers went out: the server saw the connection end before any body byte.
+  EXPECT_EQ(cloud.object("/bucket/dir").value_or(""), "");
 }

@@ -1,8 +1,12 @@
 // Loopback throughput of a 256 MiB download and upload with their MD5, through HttpClient,
-// side by side with the curl command line moving the same bytes against the same server.
+// side by side with the curl command line moving the same bytes against the same server (curl
+// computes no MD5, so the baseline is the stricter one).
 #include <skyrest/http/http_client.h>
 
 #include "support/stand_in_cloud.h"
+
+#include <common/hex.h>
+#include <common/md5.h>
 
 #include <benchmark/benchmark.h>
 
@@ -47,19 +51,55 @@ std::string const& sourceFile() {
 
 int ignoreProgress(HttpClient::progress const&) { return 0; }
 
+// The MD5 of the served body, which every download of ours checks.
+std::string const& blobMd5() {
+  static std::string const text = [] {
+    cMd5 md;
+    std::string const chunk(1 << 20, 'b');
+    for (std::size_t i = 0; i < kSize / chunk.size(); ++i) md.write(chunk.data(), chunk.size());
+    char digest[16];
+    md.sum(digest);
+    std::string hex(32, '\0');
+    bin2hex(hex.data(), digest, sizeof digest, "0123456789abcdef");
+    return hex;
+  }();
+  return text;
+}
+
 void BM_DownloadHttpClient(benchmark::State& state) {
   std::string const url = cloud().url("/blob");
   std::string const target = (workDir() / "down.bin").string();
   for (auto _ : state) {
     HttpClient http;
-    int const result = http.DownloadFile(url, target, "", 30, &ignoreProgress, false, state.range(0));
+    int const result = http.DownloadFile(url, target, blobMd5(), 30, &ignoreProgress, false, state.range(0));
     if (result != 0) state.SkipWithError("download failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
+}
+
+// The same without the disk: what the network, the MD5 and the hand-over cost alone.
+void BM_DownloadHttpClientToDevNull(benchmark::State& state) {
+  std::string const url = cloud().url("/blob");
+  for (auto _ : state) {
+    HttpClient http;
+    if (http.DownloadFile(url, "/dev/null", blobMd5(), 30, &ignoreProgress, false, 1 << 20) != 0)
+      state.SkipWithError("download failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
 }
 
 void BM_DownloadCurlCommand(benchmark::State& state) {
   std::string const command = "curl -sf -o " + (workDir() / "curl-down.bin").string() + " " + cloud().url("/blob");
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
+}
+
+// Our download asks with a HEAD before the GET; so does this baseline.
+void BM_DownloadCurlCommandHeadAndGet(benchmark::State& state) {
+  std::string const url = cloud().url("/blob");
+  std::string const command = "curl -sfI -o /dev/null " + url + " && curl -sf -o " +
+                              (workDir() / "curl-down.bin").string() + " " + url;
   for (auto _ : state)
     if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
@@ -86,7 +126,9 @@ void BM_UploadCurlCommand(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DownloadCurlCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_DownloadCurlCommandHeadAndGet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_DownloadHttpClient)->Arg(16 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_DownloadHttpClientToDevNull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_UploadCurlCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_UploadHttpClient)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK_MAIN();

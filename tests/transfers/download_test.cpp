@@ -66,6 +66,22 @@ TEST_F(Download, WritesTheFileReportsProgressAndEndsWithOneEvent) {
   ctrl->release();
 }
 
+// Bodies larger than what the writer hands over at once: the digest and the file still see
+// every byte, in order.
+TEST_F(Download, ALargeBodyKeepsItsMD5AndItsBytes) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < (5u << 20) + 123; ++i) bytes += std::to_string(i) + ",";
+  cloud.bucket("/bucket/");
+  cloud.putObject("/bucket/large", bytes);
+  std::string const target = (dir / "large").string();
+  Ctrl* ctrl = client->downloadFile(cloud.url("/bucket/large").c_str(), target.c_str(), md5Hex(bytes).c_str(), 1, 5,
+                                    16 << 10);
+  EXPECT_EQ(host.waitEvent(kDownloadDone).code, 0x08000000);
+  pool.waitIdle();
+  EXPECT_TRUE(read(target) == bytes);
+  ctrl->release();
+}
+
 TEST_F(Download, MD5IsComparedWithoutRegardToCase) {
   std::string const bytes = "some bytes";
   cloud.bucket("/bucket/");
@@ -146,7 +162,7 @@ TEST_F(Download, AFailedDownloadToANewPathLeavesNothing) {
 
 TEST_F(Download, AWriteThatFailsFailsTheDownload) {
   cloud.bucket("/bucket/");
-  cloud.putObject("/bucket/big", std::string(100000, 'w'));
+  cloud.putObject("/bucket/big", std::string(6u << 20, 'w'));
   Ctrl* ctrl = download("/bucket/big", "/dev/full");
   auto const done = host.waitEvent(kDownloadDone);
   pool.waitIdle();

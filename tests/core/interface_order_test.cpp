@@ -218,7 +218,8 @@ TEST(InterfaceOrder, EveryClientSlotReachesItsOperation) {
   slots->s43_modelInfo(1);
   slots->s44_sliceStatus(1);
   slots->s45_sliceInfo(1);
-  EXPECT_EQ(slots->s46_uploadFile("n", "/nonexistent", 1, 0, 0, 0, nullptr, 0), nullptr);
+  EXPECT_EQ(slots->s46_uploadFile("n", "/nonexistent/file", 1, 0, 0, 0, nullptr, 0), nullptr);  // no event
+  EXPECT_EQ(slots->s46_uploadFile("n", "/", 1, 0, 0, 0, nullptr, 0), nullptr);
   EXPECT_EQ(slots->s47_downloadFile("u", "/tmp/x", "m", 1, 0, 0), nullptr);
   slots->s48_slicerConfigPreSign(nullptr, 0);
   slots->s49_getSlicerConfig();

@@ -117,7 +117,9 @@ void BM_UploadHttpClient(benchmark::State& state) {
 }
 
 void BM_UploadCurlCommand(benchmark::State& state) {
-  std::string const command = "curl -sf -o /dev/null -T " + sourceFile() + " " + cloud().url("/bucket/curl.bin");
+  // Without "Expect" as our upload sends it: curl would otherwise wait for a 100 reply.
+  std::string const command =
+      "curl -sf -o /dev/null -H Expect: -T " + sourceFile() + " " + cloud().url("/bucket/curl.bin");
   for (auto _ : state)
     if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));

@@ -1,11 +1,10 @@
-// HttpClient::UploadFile: one PUT of a local file, its MD5 computed while it is read and then
-// compared with the ETag the storage service answers.
+// HttpClient::UploadFile: one PUT of a local file, its MD5 computed while it is read (ahead, on
+// a helper thread) and then compared with the ETag the storage service answers.
 #include <skyrest/http/http_client.h>
 #include <skyrest/http/transfer_etag.h>
+#include <skyrest/http/transfer_source.h>
 
 #include <common/files.h>
-#include <common/hex.h>
-#include <common/md5.h>
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -17,13 +16,12 @@ namespace {
 constexpr int kReadError = CURLE_READ_ERROR;  // 26: missing, empty or unreadable file
 constexpr int kMd5Mismatch = -1000;
 constexpr int kHttpOk = 200;
+constexpr long kUploadBuffer = 2 * 1024 * 1024;  // the largest libcurl accepts
 
 struct UploadContext {
-  cMd5 md;
+  skyrest::http::DigestingSource* source = nullptr;
   std::string md5;
   std::string etag;
-  std::istream* in = nullptr;
-  std::uint64_t remaining = 0;  // of the size announced to the server
   bool readFailed = false;
 };
 
@@ -31,22 +29,13 @@ struct UploadContext {
 // the transfer rather than sending a body that is not the file.
 size_t readTrampoline(char* buffer, size_t size, size_t count, void* user) {
   auto* context = static_cast<UploadContext*>(user);
-  std::uint64_t const wanted = std::min<std::uint64_t>(size * count, context->remaining);
-  if (wanted == 0) return 0;
-  try {
-    context->in->read(buffer, static_cast<std::streamsize>(wanted));
-    auto const got = static_cast<std::uint64_t>(context->in->gcount());
-    if (got == 0) {
-      context->readFailed = true;
-      return CURL_READFUNC_ABORT;
-    }
-    context->md.write(buffer, got);
-    context->remaining -= got;
-    return static_cast<size_t>(got);
-  } catch (...) {
+  bool failed = false;
+  std::size_t const n = context->source->read(buffer, size * count, failed);
+  if (failed) {
     context->readFailed = true;
     return CURL_READFUNC_ABORT;
   }
+  return n;
 }
 
 // The handle outlives the call; nothing on it may point at this frame afterwards.
@@ -73,9 +62,9 @@ int HttpClient::UploadFile(std::string const& url, std::string const& localPath,
     if (!SetHeader(HeaderMap{{"Expect", ""}})) return -1;
     std::function<void()> const releaseProgress = SetProgress(function, true);
 
+    skyrest::http::DigestingSource source(in, size);
     UploadContext context;
-    context.in = &in;
-    context.remaining = size;
+    context.source = &source;
     int result;
     {
       ReadOptions const options{handle};
@@ -83,14 +72,12 @@ int HttpClient::UploadFile(std::string const& url, std::string const& localPath,
       curl_easy_setopt(handle, CURLOPT_READDATA, &context);
       curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
       curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+      // Fewer, larger pieces: each read, digest and send step costs a round of calls.
+      curl_easy_setopt(handle, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBuffer);
       result = Request(
           [&context](int, std::istream&, unsigned long, HeaderMap const& headers, std::string const&) {
             context.etag = skyrest::http::getEtag(headers);
-            if (context.etag.empty()) return;
-            char digest[16];
-            context.md.sum(digest);
-            context.md5.assign(32, '\0');
-            bin2hex(context.md5.data(), digest, sizeof digest, "0123456789ABCDEF");
+            if (!context.etag.empty()) context.md5 = context.source->md5();
           },
           PUT, true, nullptr, 0, nullptr, false);
     }

@@ -307,3 +307,17 @@ TEST_F(UploadChain, AReadErrorFailsThePut) {
   // Nothing but the headers went out: the server saw the connection end before any body byte.
   EXPECT_EQ(cloud.object("/bucket/dir").value_or(""), "");
 }
+
+// A file larger than what is read ahead at once: every byte goes out once, in order, and the
+// MD5 of all of them matches the storage service's ETag.
+TEST_F(UploadChain, ALargeFileGoesOutWholeAndMatchesItsETag) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < (6u << 20) + 77; ++i) bytes += std::to_string(i) + ";";
+  HttpClient http;
+  std::string md5;
+  int const result = http.UploadFile(cloud.url("/bucket/large"), file("large.bin", bytes), md5, 0,
+                                     [](HttpClient::progress const&) { return 0; });
+  EXPECT_EQ(result, 200);
+  EXPECT_EQ(md5, md5Upper(bytes));
+  EXPECT_TRUE(cloud.object("/bucket/large").value_or("") == bytes);
+}

@@ -3,8 +3,6 @@
 // answer is never left hanging.
 #include <skyrest/detail/impl/cloud_client.h>
 
-#include <common/files.h>
-
 namespace {
 constexpr int kNotBuilt = -1;
 }
@@ -46,13 +44,3 @@ void CloudClient::renameFile(int, char const*) { SKYREST_PENDING(RenameFile); }
 void CloudClient::modelInfo(unsigned int) { SKYREST_PENDING(ModelInfo); }
 void CloudClient::sliceStatus(unsigned int) { SKYREST_PENDING(ModelInfo); }
 void CloudClient::sliceInfo(unsigned long) { SKYREST_PENDING(SliceInfo); }
-Ctrl* CloudClient::uploadFile(char const*, char const* localPath, unsigned int, unsigned int, int, int, char const*,
-                              int) {
-  if (localPath && !exists(localPath)) return nullptr;  // a missing file is answered by null alone
-  SKYREST_PENDING(UploadFile);
-  return nullptr;
-}
-Ctrl* CloudClient::downloadFile(char const*, char const*, char const*, unsigned int, unsigned int, long) {
-  SKYREST_PENDING(DownloadFile);
-  return nullptr;
-}

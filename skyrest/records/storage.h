@@ -1,6 +1,9 @@
 #pragma once
 // Records of the cloud file transfers handed to the host. The host is built against this layout.
 
+#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <skyrest/export.h>
+
 #include <cstdint>
 
 // One progress report of a running transfer; lives only during the host's call.
@@ -14,3 +17,11 @@ struct ProgressResponse {
   std::int64_t eta;        // estimated seconds left
   double speed;            // average bytes per second so far
 };
+VL_JSON_RECORD(ProgressResponse, type, requestID, dltotal, dlnow, ultotal, ulnow, eta, speed)
+
+// The host's copies (see skyrest/capi/record_copy.h). The record holds no texts or arrays, so
+// a plain copy already owns everything; the pair exists so a host treats every record alike.
+extern "C" {
+SKYREST_API void cloudCopyProgressResponse(ProgressResponse* record);
+SKYREST_API void cloudFreeProgressResponse(ProgressResponse* record);
+}

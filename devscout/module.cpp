@@ -1,1 +1,0 @@
-// Keeps the library a real target until its code lands beside this file.

@@ -1,0 +1,20 @@
+#pragma once
+// What a printer's SSDP reply says about it, and whether the reply is to be believed.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct PrinterReply {
+  std::string id;
+  std::string model;
+  std::string location;
+};
+
+// The printer a reply datagram describes, or nothing when the reply is malformed, not a 200,
+// not for "vl:3dprinter:" ending in `filter`, without a LOCATION, or when the LOCATION names a
+// host other than `sender` (the address the datagram came from, network byte order).
+std::optional<PrinterReply> read_printer_reply(std::string_view datagram, unsigned sender, std::string const& filter);
+
+// The IPv4 address in a location URL's host part; nothing when the host is not one.
+std::optional<unsigned> location_host(std::string_view location);

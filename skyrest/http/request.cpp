@@ -1,0 +1,146 @@
+// One exchange: the request goes out, the reply body, status and header fields come back.
+#include <skyrest/http/http_client.h>
+#include <skyrest/http/process_settings.h>
+#include <skyrest/http/redirect_guard.h>
+
+#include <common/hex.h>
+#include <common/md5.h>
+#include <curl/curl.h>
+
+#include <memory>
+#include <sstream>
+
+namespace {
+
+// The largest reply body kept in memory: well above the largest listing or profile a user can
+// have, far below what would hurt the host. Bodies meant to be large go to an output stream.
+constexpr unsigned long long maxInMemoryReplyBytes = 64ull * 1024 * 1024;
+
+struct ReplyContext {
+  std::stringstream body;
+  std::ostream* output = nullptr;
+  unsigned long long received = 0;
+  unsigned long long limit = 0;  // 0: no limit
+  std::unique_ptr<cMd5> md5;
+};
+
+// Returning fewer bytes than offered makes libcurl end the exchange with its write error.
+size_t writeTrampoline(char* data, size_t size, size_t count, void* user) {
+  auto* context = static_cast<ReplyContext*>(user);
+  size_t const n = size * count;
+  if (context->limit != 0 && context->received + n > context->limit) return 0;
+  try {
+    context->output->write(data, static_cast<std::streamsize>(n));
+    if (!*context->output) return 0;
+    if (context->md5) context->md5->write(data, n);
+  } catch (...) {
+    return 0;
+  }
+  context->received += n;
+  return n;
+}
+
+std::string md5Text(ReplyContext& context) {
+  if (!context.md5) return {};
+  char digest[16];
+  context.md5->sum(digest);
+  std::string text(32, '\0');
+  bin2hex(text.data(), digest, sizeof digest, "0123456789ABCDEF");
+  return text;
+}
+
+HeaderMap replyHeaders(CURL* handle) {
+  HeaderMap fields;
+  curl_header* previous = nullptr;
+  while (curl_header* field = curl_easy_nextheader(handle, CURLH_HEADER, 0, previous)) {
+    fields.emplace(field->name, field->value);
+    previous = field;
+  }
+  return fields;
+}
+
+// The handle outlives an exchange (the transfer handle pauses through it); nothing on it may
+// point into the frame of Request once it has returned, however it returns.
+struct FrameOptions {
+  CURL* handle;
+  ~FrameOptions() {
+    curl_easy_setopt(handle, CURLOPT_PREREQDATA, nullptr);
+    curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, nullptr);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, nullptr);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
+  }
+};
+
+}  // namespace
+
+int HttpClient::Request(ReplyCallback const& callback, Method method, bool withHeaders,
+                        void const* body, unsigned long length, std::ostream* output,
+                        bool withMd5) {
+  try {
+    return perform(callback, method, withHeaders, body, length, output, withMd5);
+  } catch (...) {
+    // No exception leaves the library, not even one from the caller's own callback.
+    return -1;
+  }
+}
+
+int HttpClient::perform(ReplyCallback const& callback, Method method, bool withHeaders,
+                        void const* body, unsigned long length, std::ostream* output,
+                        bool withMd5) {
+  if (!SetMethod(method)) return -1;
+  if (headers != nullptr) {
+    CURLcode const code = curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+    if (code != CURLE_OK) return code;
+  }
+  if (method == POST || method == PUT || method == DELETE) {
+    if (body != nullptr) {
+      curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body);
+      curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(length));
+    } else if (method == POST) {
+      // Without fields of its own a POST would read its body from standard input.
+      curl_easy_setopt(handle, CURLOPT_POSTFIELDS, "");
+      curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+    } else {
+      curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(length));
+    }
+  }
+  if (DebugCallback const trace = skyrest::http::currentDebugCallback()) {
+    curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, trace);
+  }
+  if (compression) curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  {
+    CURLcode const code = curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    if (code != CURLE_OK) return code;
+  }
+
+  FrameOptions const frame{handle};
+  skyrest::http::RedirectGuard guard = skyrest::http::makeRedirectGuard(handle, url, headers);
+  curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, &skyrest::http::refuseCredentialsToOtherHosts);
+  curl_easy_setopt(handle, CURLOPT_PREREQDATA, &guard);
+
+  ReplyContext context;
+  context.output = output != nullptr ? output : &context.body;
+  if (output == nullptr) context.limit = maxInMemoryReplyBytes;
+  if (withMd5) context.md5 = std::make_unique<cMd5>();
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &writeTrampoline);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &context);
+
+  CURLcode code = curl_easy_perform(handle);
+  // A stream buffers: bytes it accepted may still fail to reach the disk. They count as written
+  // only once flushed.
+  if (code == CURLE_OK && output != nullptr && !output->flush()) code = CURLE_WRITE_ERROR;
+
+  if (code != CURLE_OK) {
+    std::string const md5 = md5Text(context);
+    if (callback) callback(code, context.body, context.received, HeaderMap{}, md5);
+    return code;
+  }
+  long status = 0;
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  HeaderMap const fields = withHeaders ? replyHeaders(handle) : HeaderMap{};
+  std::string const md5 = md5Text(context);
+  if (callback) callback(static_cast<int>(status), context.body, context.received, fields, md5);
+  return static_cast<int>(status);
+}

@@ -1,0 +1,60 @@
+// Any reply bytes through the record reader, then the host's copy and both releases: no crash,
+// no leak, no read outside what was allocated.
+
+#include "reflection/fixture_records.h"
+
+#include <skyrest/capi/record_copy.h>
+#include <tracekit/capture.h>
+
+#include <boost/json/parse.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// What the writer makes of a record, the reader must read back to the same record.
+void check_round_trip(std::string_view text) {
+  boost::json::error_code code;
+  auto const value = boost::json::parse(text, code);
+  if (code) return;
+  fixture::Request first{};
+  if (!vl::json::load_from_json(first, value)) return;
+  std::string const written = vl::json::object_to_json(first);
+  fixture::Request second{};
+  if (!vl::json::load_from_json(second, boost::json::parse(written))) std::abort();
+  if (vl::json::object_to_json(second) != written) std::abort();
+  vl::json::free_memory(first);
+  vl::json::free_memory(second);
+}
+
+}  // namespace
+
+// Every line is built (trace level), so the formatting of what the input caused is covered
+// too; captured records are dropped with each new input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  velmorin::logger::testing::set_level(velmorin::logger::trace);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
+  char const* text = reinterpret_cast<char const*>(data);
+  velmorin::logger::testing::start_capture();
+
+  ResponseBase<std::vector<fixture::Printer>> list{};
+  vl::json::load_from_json(list, text, size);
+  for (auto const& printer : list.data) {
+    fixture::Printer copy = printer;
+    vl::json::deep_copy_in_place(copy);
+    vl::json::free_memory(copy);
+  }
+  vl::json::free_memory(list);
+
+  ResponseBase<fixture::Node> tree{};
+  vl::json::load_from_json(tree, text, size);
+  vl::json::free_memory(tree);
+
+  check_round_trip({text, size});
+  return 0;
+}

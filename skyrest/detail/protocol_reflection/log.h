@@ -1,0 +1,109 @@
+#pragma once
+// Log lines of the reflection. A line is only formatted once the logger has admitted its level;
+// a failure to build a line never disturbs the read that wanted it.
+//
+// The header is compiled into libskyrest and libskypush, each logging under its own name.
+
+#include <common/trace_format.h>
+#include <tracekit/logger.h>
+
+#include <fmt/format.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#ifndef VL_JSON_LOGGER
+#ifdef SKYPUSH_BUILDING
+#define VL_JSON_LOGGER "skypush"
+#else
+#define VL_JSON_LOGGER "skyrest"
+#endif
+#endif
+
+namespace vl::json::detail {
+
+inline constexpr char const* logger_name = VL_JSON_LOGGER;
+
+using velmorin::logger::level_enum;
+
+// Where the repository-relative part of a source file's path starts, so records name
+// "skyrest/detail/..." or "skypush/..." and not the build machine's checkout. Used as a constant (VL_JSON_HERE),
+// so the search happens at compile time.
+constexpr std::size_t source_unit_offset(char const* path) {
+  std::size_t unit = 0;
+  for (std::size_t i = 0; path[i]; ++i) {
+    std::string_view const rest(path + i);
+    if (rest.starts_with("skyrest/") || rest.starts_with("skypush/")) unit = i;
+  }
+  return unit;
+}
+
+inline bool admitted(level_enum level) { return velmorin::logger::should_log(logger_name, level); }
+
+// Where a line was written: VL_JSON_HERE("function name").
+using velmorin::logger::source_loc;
+#define VL_JSON_HERE(function)                                                                \
+  ::velmorin::logger::source_loc {                                                              \
+    &__FILE__[std::integral_constant<std::size_t,                                               \
+                                     ::vl::json::detail::source_unit_offset(__FILE__)>::value], \
+        __LINE__, function                                                                      \
+  }
+
+inline void emit(level_enum level, source_loc const& where, std::string const& text) {
+  velmorin::logger::log_(logger_name, where, level, text.c_str());
+}
+
+template <typename... Args>
+void log_line(level_enum level, source_loc const& where, fmt::format_string<Args...> format,
+              Args&&... args) noexcept {
+  if (!admitted(level)) return;
+  try {
+    emit(level, where, fmt::format(format, std::forward<Args>(args)...));
+  } catch (...) {
+  }
+}
+
+// One traced step: an entry line when it starts and exactly one exit line when it ends, also
+// when it is left by an exception, so the call depth kept by the logging library stays balanced.
+class trace_step {
+ public:
+  template <typename... Args>
+  trace_step(source_loc const& where, fmt::format_string<Args...> format, Args&&... args) noexcept
+      : where_(where), entered_(admitted(level_enum::trace)) {
+    if (!entered_) return;
+    try {
+      emit(level_enum::trace, where_,
+           velmorin::tracer::strace_format<true>(format, std::forward<Args>(args)...));
+    } catch (...) {
+    }
+  }
+
+  template <typename... Args>
+  void leave(int line, fmt::format_string<Args...> format, Args&&... args) noexcept {
+    if (!entered_) return;
+    entered_ = false;
+    try {
+      if (admitted(level_enum::trace)) {
+        emit(level_enum::trace, source_loc{where_.filename, line, where_.funcname},
+             velmorin::tracer::strace_format<false>(format, std::forward<Args>(args)...));
+      } else {
+        get_stack_depth(0);
+      }
+    } catch (...) {
+    }
+  }
+
+  ~trace_step() { leave(where_.line, ""); }
+
+  trace_step(trace_step const&) = delete;
+  trace_step& operator=(trace_step const&) = delete;
+
+ private:
+  source_loc where_;
+  bool entered_;
+};
+
+}  // namespace vl::json::detail

@@ -1,0 +1,34 @@
+#pragma once
+// The kinds of member a record may hold, as the reader, writer, release and copy tell them apart.
+
+#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <skyrest/detail/protocol_reflection/describe_record.h>
+#include <skyrest/detail/protocol_reflection/packed_color.h>
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace vl::json {
+
+template <typename T>
+inline constexpr bool is_array_wrapper = false;
+template <typename T>
+inline constexpr bool is_array_wrapper<ArrayWrapper<T>> = true;
+
+template <typename T>
+inline constexpr bool is_vector = false;
+template <typename T, typename A>
+inline constexpr bool is_vector<std::vector<T, A>> = true;
+
+// Integer members read from JSON numbers. Plain char is left out: it is a character, not a number.
+template <typename T>
+concept integer_member = std::is_integral_v<T> && !std::is_same_v<T, bool> &&
+                         !std::is_same_v<T, char> && !std::is_same_v<T, char8_t> &&
+                         !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t> &&
+                         !std::is_same_v<T, wchar_t>;
+
+template <typename T>
+concept number_member = integer_member<T> || std::is_floating_point_v<T>;
+
+}  // namespace vl::json

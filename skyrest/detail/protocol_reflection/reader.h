@@ -1,0 +1,167 @@
+#pragma once
+// The record reader: a JSON value into a record, member by member and by name. Missing or null
+// keys zero their member, unknown keys are ignored, and a member that cannot be converted is
+// logged and never stops the others.
+
+#include <skyrest/detail/protocol_reflection/converters.h>
+#include <skyrest/detail/protocol_reflection/log.h>
+#include <skyrest/detail/protocol_reflection/release.h>
+
+#include <boost/json/error.hpp>
+#include <boost/json/parse.hpp>
+#include <boost/json/value.hpp>
+
+#include <cstddef>
+#include <exception>
+#include <typeinfo>
+
+namespace vl::json {
+namespace detail {
+
+// Finds a member's key. Replies usually list their keys in the record's own order, so the key
+// after the previous match is tried first; otherwise the object's own lookup decides. Either
+// way each member is looked up once and the value is the same.
+class key_finder {
+ public:
+  explicit key_finder(boost::json::object const& object) : object_(object) {}
+
+  boost::json::value const* find(boost::json::string_view key) {
+    auto const* next = object_.begin() + cursor_;
+    if (cursor_ < object_.size() && next->key() == key) {
+      ++cursor_;
+      return &next->value();
+    }
+    auto const found = object_.find(key);
+    if (found == object_.end()) return nullptr;
+    cursor_ = static_cast<std::size_t>(found - object_.begin()) + 1;
+    return &found->value();
+  }
+
+ private:
+  boost::json::object const& object_;
+  std::size_t cursor_ = 0;
+};
+
+template <typename T>
+void read_member(key_finder& keys, char const* name, T& member) {
+  trace_step step(VL_JSON_HERE("operator()"), "field={}", name);
+  auto const* value = keys.find(name);
+  if (!value || value->is_null()) {
+    member = T{};
+    step.leave(__LINE__, "field is null or not found");
+    return;
+  }
+  json_to_value(*value, member);
+}
+
+// The working record starts value-initialised (declared defaults, everything else zero). If
+// the read is ended by an exception (memory), what the working record already holds is
+// released before the exception goes on, so nothing leaks on the way out.
+template <typename T>
+T read_record(boost::json::value const& value) {
+  static_assert(checked_record<T>);
+  T record{};
+  trace_step step(VL_JSON_HERE("tag_invoke"), "type name:{}", typeid(T).name());
+  if (!value.is_object()) {
+    boost::system::error_code const code = boost::json::error::not_object;
+    step.leave(__LINE__, "failed,errno={1}, msg={0}", code.message(), code.value());
+    return record;
+  }
+  key_finder keys(value.get_object());
+  try {
+    for_each_member<T>([&](auto member) { read_member(keys, member.name, record.*member.pointer); });
+  } catch (...) {
+    free_memory(record);
+    throw;
+  }
+  return record;
+}
+
+}  // namespace detail
+
+// Reads one record from an already parsed value. True when the read completed (out then holds
+// the record); false when it was ended by an exception, with out unchanged and nothing leaked.
+// A caller that wraps this (libskypush's decoders) passes its own location for the lines.
+template <described_record T>
+bool load_from_json(T& out, boost::json::value const& value,
+                    detail::source_loc const& where = VL_JSON_HERE("load_from_json")) noexcept {
+  detail::trace_step step(where, "load_from_json for `{0}`", typeid(T).name());
+  try {
+    out = detail::read_record<T>(value);
+    return true;
+  } catch (std::exception const& e) {
+    detail::log_line(velmorin::logger::err, where,
+                     "load_from_json failed for {1}, msg={0}", e.what(), typeid(T).name());
+  } catch (...) {
+    detail::log_line(velmorin::logger::err, where,
+                     "load_from_json failed for {1}, msg={0}", "unknown exception", typeid(T).name());
+  }
+  return false;
+}
+
+// Reads an array of records, appending one element per item. False when the value is not an
+// array or an exception ended the read; the elements appended by a failed read are released
+// and removed again.
+template <described_record T, typename A>
+bool load_from_json(std::vector<T, A>& out, boost::json::value const& value,
+                    detail::source_loc const& where = VL_JSON_HERE("load_from_json")) noexcept {
+  detail::trace_step step(where, "load_from_json for `{0}`", typeid(std::vector<T, A>).name());
+  std::size_t const before = out.size();
+  try {
+    if (!value.is_array()) {
+      boost::system::error_code const code = boost::json::error::not_array;
+      detail::log_line(velmorin::logger::err, where,
+                       "load_from_json failed for {2},errno={1}, msg={0}", code.message(),
+                       code.value(), typeid(std::vector<T, A>).name());
+      return false;
+    }
+    auto const& items = value.get_array();
+    out.reserve(before + items.size());
+    for (auto const& item : items) out.push_back(detail::read_record<T>(item));
+    return true;
+  } catch (std::exception const& e) {
+    detail::log_line(velmorin::logger::err, where,
+                     "load_from_json failed for {1}, msg={0}", e.what(),
+                     typeid(std::vector<T, A>).name());
+  } catch (...) {
+    detail::log_line(velmorin::logger::err, where,
+                     "load_from_json failed for {1}, msg={0}", "unknown exception",
+                     typeid(std::vector<T, A>).name());
+  }
+  for (std::size_t i = before; i < out.size(); ++i) free_memory(out[i]);
+  out.resize(before);
+  return false;
+}
+
+// Reads reply text into a record (in libskyrest, always a ResponseBase<T>). The text is parsed
+// as one standard JSON document (nesting at most 32 levels, no trailing characters). On any
+// failure out is left exactly as it was. The reply text itself never reaches the log.
+template <described_record R>
+void load_from_json(R& out, char const* text, std::size_t length) noexcept {
+  detail::trace_step step(VL_JSON_HERE("load_from_json"), "load json for {0}", typeid(R).name());
+  try {
+    boost::json::error_code code;
+    boost::json::value const value =
+        boost::json::parse(boost::json::string_view(text ? text : "", text ? length : 0), code);
+    if (code) {
+      detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
+                       "load_from_json failed for {3},errno={1}, msg={0}", code.message(),
+                       code.value(), "", typeid(R).name());
+      return;
+    }
+    out = detail::read_record<R>(value);
+  } catch (boost::system::system_error const& e) {
+    detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
+                     "load_from_json failed for {3},errno={1}, msg={0}", e.code().message(),
+                     e.code().value(), "", typeid(R).name());
+  } catch (std::exception const& e) {
+    detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
+                     "load_from_json failed for {2}, msg={0}", e.what(), "", typeid(R).name());
+  } catch (...) {
+    detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
+                     "load_from_json failed for {2}, msg={0}", "unknown exception", "",
+                     typeid(R).name());
+  }
+}
+
+}  // namespace vl::json

@@ -1,0 +1,210 @@
+#include <skyrest/detail/impl/base_client.h>
+#include <skyrest/detail/impl/client_private.h>
+#include <skyrest/detail/impl/code_word.h>
+#include <skyrest/detail/impl/global_config.h>
+#include <skyrest/detail/impl/header_text.h>
+#include <skyrest/detail/impl/host_headers.h>
+#include <skyrest/detail/impl/http_trace.h>
+#include <skyrest/detail/impl/log.h>
+#include <skyrest/detail/impl/masking.h>
+#include <skyrest/detail/impl/pending_reply.h>
+#include <skyrest/detail/impl/random_id.h>
+
+#include <chrono>
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+using skyrest::PendingReply;
+
+namespace {
+
+constexpr int kMethodGet = 2;
+// The answer of a request that cannot be set up at all.
+constexpr int kNotSent = -1;
+
+std::string nowMilliseconds() {
+  auto const now = std::chrono::system_clock::now().time_since_epoch();
+  return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+// Answers on the calling thread: the request never reaches the pool.
+void answerNow(PendingReply& reply, int status) {
+  if (ResHandler* handler = reply.take()) handler->handler(status, nullptr, 0, CONTENT_TYPE_JSON, nullptr);
+}
+
+}  // namespace
+
+BaseClient::Privete::Privete(EventHandler* handler_, ITaskPool* pool_)
+    : httpBase(pool_), pcid(skyrest::newRandomId().value_or(std::string())), pool(pool_), handler(handler_) {}
+
+BaseClient::BaseClient(EventHandler* handler, ITaskPool* pool) : d(new Privete(handler, pool)) {}
+
+BaseClient::~BaseClient() { delete d; }
+
+void BaseClient::setLanguage(const char* language) {
+  if (!language || !skyrest::isSafeHeaderText(language)) {
+    SKYREST_LOG_WARN("setLanguage refused a null text or one with line breaks");
+    return;
+  }
+  std::lock_guard lock(d->mutex);
+  d->language = language;
+}
+
+void BaseClient::setDevice(const char* device) {
+  if (!device || !skyrest::isSafeHeaderText(device)) {
+    SKYREST_LOG_WARN("setDevice refused a null text or one with line breaks");
+    return;
+  }
+  std::string lowered(device);
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::lock_guard lock(d->mutex);
+  d->device = std::move(lowered);
+}
+
+const char* BaseClient::device() const {
+  std::lock_guard lock(d->mutex);
+  return d->device.c_str();
+}
+
+const char* BaseClient::pcid() const { return d->pcid.c_str(); }
+
+void BaseClient::setPCID(const char* pcid) {
+  if (pcid) d->pcid = pcid;
+}
+
+void BaseClient::updateToken(const char* token, unsigned long length) {
+  std::string text;
+  if (token) text.assign(token, length == 0 ? std::strlen(token) : strnlen(token, length));
+  if (!skyrest::isSafeHeaderText(text)) {
+    SKYREST_LOG_WARN("updateToken refused a token with line breaks");
+    return;
+  }
+  std::lock_guard lock(d->mutex);
+  d->token = std::move(text);
+}
+
+const char* BaseClient::getToken() const {
+  std::lock_guard lock(d->mutex);
+  return d->token.empty() ? nullptr : d->token.c_str();
+}
+
+EventHandler* BaseClient::handler() const { return d->handler; }
+
+void BaseClient::handlerTokenExpire() {}
+
+void BaseClient::OnExpire(CloudEvent const& event) {
+  if (!skyrest::isTokenExpired(event.code)) return;
+  std::lock_guard lock(d->mutex);
+  d->token.clear();
+  handlerTokenExpire();
+}
+
+void BaseClient::retire() {
+  // A send still under way on another thread finishes before the client goes: its reply may
+  // have come back on a worker that releases the client from inside the host's handler.
+  { std::lock_guard lock(d->mutex); }
+  d->life->retire();
+}
+
+bool BaseClient::SendRequest(UrlIndex endpoint, int method, const char* body, unsigned long length,
+                             ResHandler* handler, CONTENT_TYPE_ID contentType, IHeader* headers,
+                             unsigned int unused, bool needToken) {
+  std::string url;
+  try {
+    url = globalConfig()->catUrl(static_cast<unsigned int>(endpoint));
+    if (!url.empty() && method == kMethodGet && body) {
+      url += '?';
+      url.append(body, length);
+      body = nullptr;
+      length = 0;
+    }
+  } catch (...) {
+    url.clear();
+  }
+  return SendRequest(url.c_str(), method, body, length, handler, contentType, headers, unused, needToken);
+}
+
+bool BaseClient::SendRequest(const char* url, int method, const char* body, unsigned long length,
+                             ResHandler* handler, CONTENT_TYPE_ID contentType, IHeader* headers,
+                             unsigned int, bool needToken) {
+  std::shared_ptr<PendingReply> reply;
+  try {
+    reply = std::make_shared<PendingReply>(handler, d->life);
+  } catch (...) {
+    if (handler) handler->discard();
+    return false;
+  }
+  std::string_view const shownUrl = skyrest::withoutQuery(url ? url : "");
+  try {
+    std::lock_guard lock(d->mutex);
+    if (!handler) {
+      SKYREST_LOG_ERROR("SEND FAILED: no reply handler[url:{},method:{}]", shownUrl, method);
+      return false;
+    }
+    if (!url || !*url) {
+      SKYREST_LOG_ERROR("SEND FAILED: no URL for the request[method:{}]", method);
+      answerNow(*reply, kNotSent);
+      return false;
+    }
+
+    GlobalConfig* const config = globalConfig();
+    std::uint32_t const options = config->options.load(std::memory_order_relaxed);
+    if (options & GlobalConfig::kTrace) d->SetVerbose(&skyrest::httptrace);
+    if (options & GlobalConfig::kNoCompression) d->DisableCompressions();
+    HeaderMap defaults;
+    defaults.emplace("XX-Device-Type", d->device);
+    defaults.emplace("XX-LANGUAGE", d->language);
+    defaults.emplace("XX-Version", config->version());
+    defaults.emplace("XX-IS-CN", config->IsCn() ? "1" : "0");
+    d->SetHeader(defaults);
+
+    bool const sent = [&] {
+      if (needToken && d->token.empty()) {
+        answerNow(*reply, skyrest::kTokenExpired);
+        SKYREST_LOG_ERROR("SEND FAILED: Token not obtained[url:{},method:{}]", shownUrl, method);
+        return false;
+      }
+      HeaderMap fields;
+      // Signature and token are for the service alone: a URL the host names elsewhere gets
+      // neither, and the token goes only with calls that need it.
+      if (config->isServiceUrl(url)) {
+        std::optional<std::string> const nonce = skyrest::newRandomId();
+        if (!nonce) {
+          SKYREST_LOG_ERROR("SEND FAILED: no random nonce[url:{},method:{}]", shownUrl, method);
+          answerNow(*reply, kNotSent);
+          return false;
+        }
+        std::string const timestamp = nowMilliseconds();
+        fields.emplace("XX-Nonce", *nonce);
+        fields.emplace("XX-Signature", Privete::getSignature(*nonce, timestamp));
+        fields.emplace("XX-Timestamp", timestamp);
+        if (needToken && !d->token.empty()) fields.emplace("XX-Token", d->token);
+      }
+      if (headers) skyrest::addHostHeaders(*headers, fields);
+
+      std::vector<char> content;
+      if (body && length) content.assign(body, body + length);
+
+      auto replyFunction = [reply](int status, void* data, int size, HeaderMap const& replyHeaders) {
+        if (!reply->life().enter()) return;  // the client is gone: the handler is discarded
+        if (ResHandler* const answer = reply->take())
+          Privete::responseHandlerNeedResponseHeader(answer, status, data, size, replyHeaders);
+        reply->life().leave();
+      };
+      if (d->SendRequest(url, method, replyFunction, content, contentType, fields, true,
+                         static_cast<long>(config->timeout.load(std::memory_order_relaxed))) != 0) {
+        SKYREST_LOG_ERROR("SEND FAILED:[url:{},method:{}]", shownUrl, method);
+        return false;
+      }
+      return true;
+    }();
+    if (!sent) SKYREST_LOG_ERROR("SEND FAILED:[url:{},method:{}] error code {}", shownUrl, method, sent);
+    return sent;
+  } catch (std::exception const& e) {
+    SKYREST_LOG_ERROR("SEND FAILED:[url:{},method:{}] {}", shownUrl, method, e.what());
+  } catch (...) {
+    SKYREST_LOG_ERROR("SEND FAILED:[url:{},method:{}]", shownUrl, method);
+  }
+  return false;
+}

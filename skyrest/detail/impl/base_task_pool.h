@@ -1,0 +1,28 @@
+#pragma once
+// The task pool libskyrest makes over libdevscout's ThreadPool.
+
+#include <skyrest/itask_pool.h>
+
+#include <shared_mutex>
+
+class ThreadPool;
+
+class BaseTaskPool final : public ITaskPool {
+ public:
+  // At least one worker, whatever threads says: a pool that can never run a job would leave
+  // every request unanswered.
+  explicit BaseTaskPool(int threads);
+  ~BaseTaskPool();
+  BaseTaskPool(BaseTaskPool const&) = delete;
+  BaseTaskPool& operator=(BaseTaskPool const&) = delete;
+
+  bool enqueue(std::function<void()> const& job) override;
+  void release() override;
+  // Safe while other threads enqueue: they wait until the drop is over. A job of this pool
+  // that enqueues during the drop is refused instead, since the drop waits for it.
+  void joinAll() override;
+
+ private:
+  ThreadPool* pool_;
+  std::shared_mutex dropping_;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The private part of BaseClient: settings, lock and the send step over httpBase.
+
+#include <skyrest/detail/impl/base_client.h>
+#include <skyrest/detail/impl/client_life.h>
+#include <skyrest/http/http_base.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+class __attribute__((visibility("hidden"))) BaseClient::Privete : public httpBase {
+ public:
+  Privete(EventHandler* handler, ITaskPool* pool);
+
+  // The reply function of every request, on the pool thread that ran the exchange.
+  static void responseHandlerNeedResponseHeader(ResHandler* handler, int status, void* data, int length,
+                                                HeaderMap const& headers);
+  static std::string getSignature(std::string const& nonce, std::string const& timestamp);
+
+  std::string token;
+  std::string language = "CN";
+  std::string device = "pcf";
+  std::string pcid;
+  ITaskPool* pool;
+  EventHandler* handler;
+  mutable std::recursive_mutex mutex;
+  std::shared_ptr<skyrest::ClientLife> life = std::make_shared<skyrest::ClientLife>();
+};

@@ -1,0 +1,79 @@
+// Service calls whose request bodies are not built yet: each answers at once with one error
+// event of its own type carrying the code -1 (request not set up), so a host waiting for the
+// answer is never left hanging.
+#include <skyrest/detail/impl/cloud_client.h>
+
+namespace {
+constexpr int kNotBuilt = -1;
+}
+
+#define SKYREST_PENDING(type) sendErrorEvent(EventType::type, kNotBuilt)
+
+void CloudClient::checkNickname(char const*) { SKYREST_PENDING(CheckNickname); }
+void CloudClient::getCAPTCHA(char const*, int, char const*, char const*) { SKYREST_PENDING(GetCaptcha); }
+void CloudClient::resetPassword(char const*, char const*, char const*, int) { SKYREST_PENDING(ResetPassword); }
+void CloudClient::registerUser(char const*, char const*, char const*, int, char const*) { SKYREST_PENDING(RegisterUser); }
+void CloudClient::updateUser(char const*, int) { SKYREST_PENDING(UpdateUser); }
+void CloudClient::login(char const*, char const*, int) { SKYREST_PENDING(Login); }
+void CloudClient::login(char const*) { SKYREST_PENDING(Login); }
+void CloudClient::accessToken(char const*) { SKYREST_PENDING(AccessToken); }
+void CloudClient::logout() { SKYREST_PENDING(Logout); }
+void CloudClient::sendToPrinters(int, int*, int) { SKYREST_PENDING(SendToPrinters); }
+void CloudClient::getExternalShelves(unsigned int) { SKYREST_PENDING(SendToPrinters); }
+void CloudClient::getMultiColorBoxInfo(int) { SKYREST_PENDING(MultiColorBoxInfo); }
+void CloudClient::printerList(PrinterFilter const*) { SKYREST_PENDING(PrinterList); }
+void CloudClient::addPrinter(char const*) { SKYREST_PENDING(AddPrinter); }
+void CloudClient::delPrinter(unsigned int) { SKYREST_PENDING(DelPrinter); }
+void CloudClient::renamePrinter(unsigned int, char const*) { SKYREST_PENDING(RenamePrinter); }
+void CloudClient::printerDetail(unsigned int) { SKYREST_PENDING(PrinterDetail); }
+void CloudClient::printerStatus(unsigned int, char const*) { SKYREST_PENDING(PrinterStatus); }
+void CloudClient::printerTool(unsigned int, unsigned int, unsigned int) { SKYREST_PENDING(PrinterTool); }
+void CloudClient::remotePrint(unsigned int, unsigned long) { SKYREST_PENDING(RemotePrint); }
+void CloudClient::printTaskList(unsigned int, int, int, int) { SKYREST_PENDING(PrintTaskList); }
+void CloudClient::printHistory(unsigned int, int, int) { SKYREST_PENDING(PrintHistory); }
+void CloudClient::printDetail(unsigned long) { SKYREST_PENDING(PrintDetail); }
+void CloudClient::projectInfo(unsigned long) { SKYREST_PENDING(ProjectInfo); }
+void CloudClient::historyDelete(unsigned int) { SKYREST_PENDING(HistoryDelete); }
+void CloudClient::contrlPrinter(unsigned int, unsigned int, unsigned int, char const*, int, char const*, int,
+                                AmsBoxMapping*, unsigned int, bool) {
+  SKYREST_PENDING(ControlPrinter);
+}
+void CloudClient::PrintOptions() { SKYREST_PENDING(PrintOptions); }
+void CloudClient::DeviceSave(char const*) { SKYREST_PENDING(DeviceSave); }
+void CloudClient::hasNewMessage() { SKYREST_PENDING(HasNewMessage); }
+void CloudClient::setMessageReaded(unsigned int) { SKYREST_PENDING(MessageRead); }
+void CloudClient::getMessageCount() { SKYREST_PENDING(MessageCount); }
+void CloudClient::getMessageList(int, int, int) { SKYREST_PENDING(MessageList); }
+void CloudClient::deleteMessage(unsigned int*, unsigned int) { SKYREST_PENDING(DeleteMessage); }
+void CloudClient::requestBatchPrint(BatchPrintTask const*) { SKYREST_PENDING(BatchPrint); }
+void CloudClient::requestTaskList(int, int, int, int, int) { SKYREST_PENDING(TaskList); }
+void CloudClient::requestSlicerInfo(unsigned int) { SKYREST_PENDING(SlicerFileInfo); }
+void CloudClient::spaceInfo() { SKYREST_PENDING(SpaceInfo); }
+void CloudClient::fileLists(int, int, int, int, int) { SKYREST_PENDING(FileList); }
+void CloudClient::removeFile(int const*, int) { SKYREST_PENDING(RemoveFile); }
+void CloudClient::renameFile(int, char const*) { SKYREST_PENDING(RenameFile); }
+void CloudClient::modelInfo(unsigned int) { SKYREST_PENDING(ModelInfo); }
+void CloudClient::sliceStatus(unsigned int) { SKYREST_PENDING(ModelInfo); }
+void CloudClient::sliceInfo(unsigned long) { SKYREST_PENDING(SliceInfo); }
+Ctrl* CloudClient::uploadFile(char const*, char const*, unsigned int, unsigned int, int, int, char const*, int) {
+  SKYREST_PENDING(UploadFile);
+  return nullptr;
+}
+Ctrl* CloudClient::downloadFile(char const*, char const*, char const*, unsigned int, unsigned int, long) {
+  SKYREST_PENDING(DownloadFile);
+  return nullptr;
+}
+void CloudClient::slicerConfigPreSign(char const**, unsigned long) { SKYREST_PENDING(SlicerConfigPreSign); }
+void CloudClient::getSlicerConfig() { SKYREST_PENDING(GetSlicerConfig); }
+void CloudClient::saveSlicerConfig(char const*) { SKYREST_PENDING(SaveSlicerConfig); }
+void CloudClient::getRegion() { SKYREST_PENDING(Region); }
+void CloudClient::clientReport(char const*, char const*, unsigned int) { SKYREST_PENDING(ClientReport); }
+void CloudClient::feedback(char const*, char const*) { SKYREST_PENDING(Feedback); }
+void CloudClient::countries(bool) { SKYREST_PENDING(Countries); }
+void CloudClient::reasons() { SKYREST_PENDING(Reasons); }
+bool CloudClient::materialList(int) {
+  SKYREST_PENDING(MaterialList);
+  return false;
+}
+void CloudClient::engineLatestVersion() { SKYREST_PENDING(EngineVersion); }
+void CloudClient::getUpdateInfo(int) { SKYREST_PENDING(UpdateInfo); }

@@ -1,0 +1,47 @@
+#pragma once
+// The one reply object of every request: reads a JSON body into the call's envelope, hands it
+// to the call's completion, releases what the read allocated and deletes itself.
+
+#include <skyrest/detail/impl/log.h>
+#include <skyrest/detail/impl/res_handler.h>
+#include <skyrest/detail/protocol_reflection/reader.h>
+#include <skyrest/detail/protocol_reflection/release.h>
+
+#include <functional>
+#include <memory>
+
+class IHeader;
+
+template <typename R, typename F = std::function<void(int status, R const& reply, CONTENT_TYPE_ID contentType,
+                                                      IHeader* headers)>>
+class FunctionHandler final : public ResHandler {
+ public:
+  explicit FunctionHandler(F completion) : completion_(std::move(completion)) {}
+
+  void handler(int status, void* data, unsigned int length, CONTENT_TYPE_ID contentType,
+               IHeader* headers) override {
+    std::unique_ptr<FunctionHandler> const self(this);
+    R reply{};
+    struct Release {
+      R& reply;
+      ~Release() { vl::json::free_memory(reply); }
+    } const release{reply};
+    try {
+      if (length != 0 && data && contentType == CONTENT_TYPE_JSON)
+        vl::json::load_from_json(reply, static_cast<char const*>(data), length);
+      if (completion_) completion_(status, reply, contentType, headers);
+    } catch (std::exception const& e) {
+      SKYREST_LOG_ERROR("reply completion failed: {}", e.what());
+    } catch (...) {
+      SKYREST_LOG_ERROR("reply completion failed");
+    }
+  }
+
+  void discard() override { delete this; }
+
+ private:
+  friend struct std::default_delete<FunctionHandler>;
+  ~FunctionHandler() = default;
+
+  F completion_;
+};

@@ -1,0 +1,64 @@
+// Credentials are masked wherever they appear in a log or trace text; everything else stays.
+#include <skyrest/detail/impl/masking.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using skyrest::maskCredentials;
+
+struct Case {
+  char const* text;
+  char const* expected;
+};
+
+TEST(Masking, SecretValuesAreReplacedAndTheRestIsKept) {
+  Case const cases[] = {
+      // header fields, any letter case, the whole value
+      {"XX-Token: abc.def\r\nXX-Nonce: n1\r\n", "XX-Token: ***\r\nXX-Nonce: n1\r\n"},
+      {"xx-signature:ABCDEF\n", "xx-signature:***\n"},
+      {"Authorization: Bearer s3cr3t\r\n", "Authorization: ***\r\n"},
+      {"Proxy-Authorization: Basic dXNlcjpwYXNz", "Proxy-Authorization: ***"},
+      // request lines and presigned URLs
+      {"GET /v3/public/getoauthToken?code=OAUTH123 HTTP/1.1\r\n",
+       "GET /v3/public/getoauthToken?code=*** HTTP/1.1\r\n"},
+      {"PUT /obj?X-Amz-Credential=AK%2F1&X-Amz-Signature=f00d&X-Amz-Expires=60 HTTP/1.1",
+       "PUT /obj?X-Amz-Credential=***&X-Amz-Signature=***&X-Amz-Expires=60 HTTP/1.1"},
+      // form bodies
+      {"account=u%40x&password=hunter2&type=1", "account=u%40x&password=***&type=1"},
+      {"verification_code=123456&user_nickname=n", "verification_code=***&user_nickname=n"},
+      // JSON bodies both ways, nested and with escapes
+      {R"({"token":"t0k","user":{"id":1,"password" : "p\"w"}})",
+       R"({"token":"***","user":{"id":1,"password" : "***"}})"},
+      {R"({"code":1,"msg":"ok","data":{"tmpSecretKey":"sk","sessionToken":"st","region":"r"}})",
+       R"({"code":1,"msg":"ok","data":{"tmpSecretKey":"***","sessionToken":"***","region":"r"}})"},
+      {R"({"preSignUrl":"https://h/p?q-signature=abc","name":"f"})", R"({"preSignUrl":"***","name":"f"})"},
+      {R"({"url":"https://h/p?X-Amz-Signature=abc&a=b"})", R"({"url":"https://h/p?X-Amz-Signature=***&a=b"})"},
+      {R"({"keys":["k1","k2"],"pin":1234,"apiKey":5678})", R"({"keys":["***","***"],"pin":1234,"apiKey":***})"},
+      // a record cut in the middle of a secret value
+      {R"({"token":"abc)", R"({"token":"***")"},
+      // nothing to mask
+      {"POST /portal/index/reason HTTP/1.1\r\nXX-Version: V3.0.0\r\n\r\n",
+       "POST /portal/index/reason HTTP/1.1\r\nXX-Version: V3.0.0\r\n\r\n"},
+      {"", ""},
+  };
+  for (Case const& c : cases) EXPECT_EQ(maskCredentials(c.text), c.expected) << c.text;
+}
+
+TEST(Masking, SecretNamesAreRecognisedByTheirParts) {
+  for (char const* name : {"XX-Token", "password", "passwd", "client_secret", "signature", "accessKey", "code",
+                           "preSignUrl", "X-Amz-Credential", "Authorization"})
+    EXPECT_TRUE(skyrest::isSecretName(name)) << name;
+  for (char const* name : {"XX-Nonce", "XX-Timestamp", "XX-Version", "msg", "url", "id", "Content-Type"})
+    EXPECT_FALSE(skyrest::isSecretName(name)) << name;
+}
+
+TEST(Masking, UrlsLoseTheirQueryInLogLines) {
+  EXPECT_EQ(skyrest::withoutQuery("https://h/p?code=1"), "https://h/p");
+  EXPECT_EQ(skyrest::withoutQuery("https://h/p#frag"), "https://h/p");
+  EXPECT_EQ(skyrest::withoutQuery("https://h/p"), "https://h/p");
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// With the transfer trace on and every log level captured, credential-bearing requests leave
+// no secret in any record the host or the log receives.
+#include "client_fixture.h"
+
+#include <skyrest/detail/impl/send_helpers.h>
+
+#include <support/test_task_pool.h>
+
+#include <tracekit/capture.h>
+
+#include <mutex>
+
+namespace {
+
+using TextReply = ResponseBase<std::string>;
+using namespace std::chrono_literals;
+
+std::mutex sinkMutex;
+std::vector<std::string> sinkRecords;
+
+void sink(int, char const* text) {
+  std::lock_guard lock(sinkMutex);
+  sinkRecords.emplace_back(text ? text : "");
+}
+
+TEST(TraceMasking, NoSecretReachesTheTraceOrTheLog) {
+  standin::StandInCloud cloud;
+  standin::Reply login;
+  login.contentType = "application/json";
+  login.body = R"({"code":2,"msg":"ok","data":{"token":"REPLY-SECRET-6","user":{"password":"REPLY-PW-8"}}})";
+  cloud.route("*", "/api/user/public/login", login);
+  standin::Reply plain;
+  plain.contentType = "application/json";
+  plain.body = R"({"code":2,"msg":"no","data":""})";
+  cloud.route("*", "/api/v3/public/getoauthToken", plain);
+  cloud.route("*", "/bucket/*", plain);
+
+  velmorin::logger::testing::scoped_capture capture(velmorin::logger::trace);
+  cloud_setupApi(&sink, 1 | 2);
+  cloud_setPrefix(cloud.url("/api").c_str());
+  coretest::EventLog log;
+  auto* client = dynamic_cast<CloudClient*>(cloud_newCloudClient(&log, nullptr));
+  client->updateToken("TOKEN-SECRET-5", 0);
+
+  auto ignore = [](TextReply const&) {};
+  ASSERT_TRUE(SendRequesetCommonHandler<TextReply>(client, UrlIndex::Login, EventType::Login,
+                                                   "account=u%40x&password=PW-SECRET-1", ignore, true,
+                                                   CONTENT_TYPE_FORM, 1));
+  ASSERT_TRUE(SendRequesetCommonHandler<TextReply>(client, UrlIndex::GetOauthToken, EventType::AccessToken,
+                                                   "code=OAUTH-SECRET-2", ignore, false, CONTENT_TYPE_FORM, 2));
+  std::string const presigned = cloud.url("/bucket/obj?X-Amz-Signature=SIG-SECRET-3&X-Amz-Credential=CRED-SECRET-4");
+  auto* put = new FunctionHandler<TextReply>([&](int status, TextReply const&, CONTENT_TYPE_ID, IHeader*) {
+    client->sendErrorEvent(EventType::UploadFile, status);
+  });
+  ASSERT_TRUE(client->SendRequest(presigned.c_str(), 3, "bytes", 5, put, CONTENT_TYPE_OCTET_STREAM, nullptr, 0, false));
+  ASSERT_EQ(log.waitFor(3).size(), 3u);
+
+  // A request the pool refuses is logged as an error line, without its query.
+  standin::TestTaskPool refusing(1);
+  refusing.refuse();
+  auto* other = dynamic_cast<CloudClient*>(cloud_newCloudClient(&log, &refusing));
+  std::string const refused = cloud.url("/api/x?code=ERR-SECRET-7");
+  auto* dropped = new FunctionHandler<TextReply>([](int, TextReply const&, CONTENT_TYPE_ID, IHeader*) {});
+  EXPECT_FALSE(other->SendRequest(refused.c_str(), 1, "", 0, dropped, CONTENT_TYPE_FORM, nullptr, 0, false));
+  other->release();
+  client->release();
+  cloud_shutdownApi();
+  cloud_setPrefix("");
+
+  std::vector<std::string> secrets = {"PW-SECRET-1", "OAUTH-SECRET-2", "SIG-SECRET-3", "CRED-SECRET-4",
+                                      "TOKEN-SECRET-5", "REPLY-SECRET-6", "ERR-SECRET-7", "REPLY-PW-8"};
+  for (auto const& request : cloud.requests())
+    if (auto signature = request.header("XX-Signature")) secrets.push_back(*signature);
+
+  std::vector<std::string> texts;
+  {
+    std::lock_guard lock(sinkMutex);
+    texts = sinkRecords;
+  }
+  ASSERT_FALSE(texts.empty()) << "the trace reached the host";
+  if (getenv("SHOW_TRACE")) for (auto const& t : texts) std::printf("[%s]\n", t.c_str());
+  bool sawRequestLine = false, sawError = false;
+  for (auto const& t : texts) sawRequestLine |= t.find("PUT /bucket/obj?") != std::string::npos;
+  for (auto const& record : capture.records()) {
+    texts.push_back(record.text);
+    sawError |= record.text.find("SEND FAILED:[url:") != std::string::npos;
+  }
+  EXPECT_TRUE(sawRequestLine);
+  EXPECT_TRUE(sawError);
+  for (auto const& text : texts)
+    for (auto const& secret : secrets) EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in: " << text;
+}
+
+}  // namespace

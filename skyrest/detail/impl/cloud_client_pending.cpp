@@ -9,18 +9,8 @@ constexpr int kNotBuilt = -1;
 
 #define SKYREST_PENDING(type) sendErrorEvent(EventType::type, kNotBuilt)
 
-void CloudClient::checkNickname(char const*) { SKYREST_PENDING(CheckNickname); }
-void CloudClient::getCAPTCHA(char const*, int, char const*, char const*) { SKYREST_PENDING(GetCaptcha); }
-void CloudClient::resetPassword(char const*, char const*, char const*, int) { SKYREST_PENDING(ResetPassword); }
-void CloudClient::registerUser(char const*, char const*, char const*, int, char const*) { SKYREST_PENDING(RegisterUser); }
-void CloudClient::updateUser(char const*, int) { SKYREST_PENDING(UpdateUser); }
-void CloudClient::login(char const*, char const*, int) { SKYREST_PENDING(Login); }
-void CloudClient::login(char const*) { SKYREST_PENDING(Login); }
-void CloudClient::accessToken(char const*) { SKYREST_PENDING(AccessToken); }
-void CloudClient::logout() { SKYREST_PENDING(Logout); }
 void CloudClient::sendToPrinters(int, int*, int) { SKYREST_PENDING(SendToPrinters); }
 void CloudClient::getExternalShelves(unsigned int) { SKYREST_PENDING(SendToPrinters); }
-void CloudClient::getMultiColorBoxInfo(int) { SKYREST_PENDING(MultiColorBoxInfo); }
 void CloudClient::printerList(PrinterFilter const*) { SKYREST_PENDING(PrinterList); }
 void CloudClient::addPrinter(char const*) { SKYREST_PENDING(AddPrinter); }
 void CloudClient::delPrinter(unsigned int) { SKYREST_PENDING(DelPrinter); }
@@ -48,7 +38,6 @@ void CloudClient::deleteMessage(unsigned int*, unsigned int) { SKYREST_PENDING(D
 void CloudClient::requestBatchPrint(BatchPrintTask const*) { SKYREST_PENDING(BatchPrint); }
 void CloudClient::requestTaskList(int, int, int, int, int) { SKYREST_PENDING(TaskList); }
 void CloudClient::requestSlicerInfo(unsigned int) { SKYREST_PENDING(SlicerFileInfo); }
-void CloudClient::spaceInfo() { SKYREST_PENDING(SpaceInfo); }
 void CloudClient::fileLists(int, int, int, int, int) { SKYREST_PENDING(FileList); }
 void CloudClient::removeFile(int const*, int) { SKYREST_PENDING(RemoveFile); }
 void CloudClient::renameFile(int, char const*) { SKYREST_PENDING(RenameFile); }
@@ -63,17 +52,3 @@ Ctrl* CloudClient::downloadFile(char const*, char const*, char const*, unsigned 
   SKYREST_PENDING(DownloadFile);
   return nullptr;
 }
-void CloudClient::slicerConfigPreSign(char const**, unsigned long) { SKYREST_PENDING(SlicerConfigPreSign); }
-void CloudClient::getSlicerConfig() { SKYREST_PENDING(GetSlicerConfig); }
-void CloudClient::saveSlicerConfig(char const*) { SKYREST_PENDING(SaveSlicerConfig); }
-void CloudClient::getRegion() { SKYREST_PENDING(Region); }
-void CloudClient::clientReport(char const*, char const*, unsigned int) { SKYREST_PENDING(ClientReport); }
-void CloudClient::feedback(char const*, char const*) { SKYREST_PENDING(Feedback); }
-void CloudClient::countries(bool) { SKYREST_PENDING(Countries); }
-void CloudClient::reasons() { SKYREST_PENDING(Reasons); }
-bool CloudClient::materialList(int) {
-  SKYREST_PENDING(MaterialList);
-  return false;
-}
-void CloudClient::engineLatestVersion() { SKYREST_PENDING(EngineVersion); }
-void CloudClient::getUpdateInfo(int) { SKYREST_PENDING(UpdateInfo); }

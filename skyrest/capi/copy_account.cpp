@@ -1,0 +1,8 @@
+// The host's copies of the account records.
+#include <skyrest/capi/record_copy.h>
+#include <skyrest/records/account.h>
+
+VL_CLOUD_COPY_FUNCTIONS(LoginResponse)
+VL_CLOUD_COPY_FUNCTIONS(AccessTokenResponse)
+VL_CLOUD_COPY_FUNCTIONS(UserInfoResponse)
+VL_CLOUD_COPY_FUNCTIONS(SlicerConfigResponse)

@@ -1,0 +1,102 @@
+#pragma once
+// Reference data of the service: the client's region, materials of a version, the reasons
+// list, countries, update information of the host application and the latest engine
+// version. Field names are the JSON keys, in declaration order; the host is built against
+// this layout. Texts are heap copies owned by the library until the callback returns.
+
+#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <skyrest/export.h>
+
+struct RegionResponse {
+  char* country;
+  char* province;
+  char* city;
+};
+VL_JSON_RECORD(RegionResponse, country, province, city)
+
+struct MaterialResponse {
+  int ver_num;
+  int padding;
+  char* type_name;
+  char* sku;
+};
+VL_JSON_RECORD(MaterialResponse, ver_num, padding, type_name, sku)
+
+// Also the data of the cloud file confirmation, where id is the file's identifier.
+struct ReasonResponse {
+  int id;
+  int reason;
+  int push;
+  int ui_style;
+  int popup;
+  int padding;
+  char* desc;
+  char* type;
+  char* help_url;
+};
+VL_JSON_RECORD(ReasonResponse, id, reason, push, ui_style, popup, padding, desc, type, help_url)
+
+struct CountryResponse {
+  int id;
+  int hot;
+  char* code;
+  char* name;
+  char* code2;
+  char* name_cn;
+  char* tag;
+  char* prefix;
+  char* idn;
+};
+VL_JSON_RECORD(CountryResponse, id, hot, code, name, code2, name_cn, tag, prefix, idn)
+
+struct UpdateResponse {
+  int id;
+  int version_code;
+  int platform;
+  int is_force_update;
+  int is_show;
+  int create_time;
+  char* size;
+  char* download_url;
+  char* version_name;
+  char* package_md5;
+  char* update_content_cn;
+  char* update_content_us;
+  vl::json::ArrayWrapper<char*> content;
+};
+VL_JSON_RECORD(UpdateResponse, id, version_code, platform, is_force_update, is_show, create_time,
+               size, download_url, version_name, package_md5, update_content_cn,
+               update_content_us, content)
+
+// create_time is a text here, unlike in UpdateResponse.
+struct EngineVersion {
+  int id;
+  int version_code;
+  int draft;
+  int del_flag;
+  char* param_version;
+  char* data_url;
+  char* update_desc_cn;
+  char* update_desc_en;
+  char* create_time;
+  char* update_time;
+};
+VL_JSON_RECORD(EngineVersion, id, version_code, draft, del_flag, param_version, data_url,
+               update_desc_cn, update_desc_en, create_time, update_time)
+
+// The host's copies (see skyrest/capi/record_copy.h): cloudCopy<X> turns a plain-memory copy
+// of a record into one that owns its texts and arrays; cloudFree<X> releases them once.
+extern "C" {
+SKYREST_API void cloudCopyRegionResponse(RegionResponse* record);
+SKYREST_API void cloudFreeRegionResponse(RegionResponse* record);
+SKYREST_API void cloudCopyMaterialResponse(MaterialResponse* record);
+SKYREST_API void cloudFreeMaterialResponse(MaterialResponse* record);
+SKYREST_API void cloudCopyReasonResponse(ReasonResponse* record);
+SKYREST_API void cloudFreeReasonResponse(ReasonResponse* record);
+SKYREST_API void cloudCopyCountryResponse(CountryResponse* record);
+SKYREST_API void cloudFreeCountryResponse(CountryResponse* record);
+SKYREST_API void cloudCopyUpdateResponse(UpdateResponse* record);
+SKYREST_API void cloudFreeUpdateResponse(UpdateResponse* record);
+SKYREST_API void cloudCopyEngineVersion(EngineVersion* record);
+SKYREST_API void cloudFreeEngineVersion(EngineVersion* record);
+}

@@ -1,0 +1,87 @@
+// With every trace switched on, no credential that an account call sends or receives shows
+// up in a log record or in the transfer trace forwarded to the host.
+#include "service/cloud_fixture.h"
+
+#include <tracekit/capture.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+using servicetest::CloudTest;
+
+namespace {
+
+std::mutex traceMutex;
+std::vector<std::string> forwarded;
+
+void keepTrace(int, char const* text) {
+  std::lock_guard lock(traceMutex);
+  forwarded.emplace_back(text ? text : "");
+}
+
+char const* const kSecrets[] = {"PwSecret1", "TokSecret2", "CodeSecret3", "VcSecret4", "HashSecret5",
+                                "AtSecret6", "RtSecret7", "CdSecret8", "PsSecret9", "IdSecret10"};
+
+}  // namespace
+
+class SecretsInLogs : public CloudTest {
+ protected:
+  void SetUp() override {
+    CloudTest::SetUp();
+    cloud_setupApi(&keepTrace, 1 | 2);
+  }
+  void TearDown() override {
+    cloud_setupApi(nullptr, 0);
+    CloudTest::TearDown();
+  }
+};
+
+TEST_F(SecretsInLogs, NoCredentialIsLoggedOrTraced) {
+  cloud.route("POST", "/user/public/login", json(R"({"code":1,"data":{"token":"TokSecret2",
+      "user":{"user_pass":"HashSecret5","casdoor_user_token":"CdSecret8"}}})"));
+  cloud.route("POST", "/v3/public/loginWithAccessToken", json(R"({"code":1,"data":{"token":"TokSecret2"}})"));
+  cloud.route("GET", "/v3/public/getoauthToken", json(R"({"code":1,"data":{"access_token":"AtSecret6",
+      "refresh_token":"RtSecret7","id_token":"IdSecret10"}})"));
+  cloud.route("POST", "/user/profile/userInfo", json(R"({"code":1,"data":{"user":{"user_pass":"HashSecret5",
+      "user_activation_key":"VcSecret4","message_key":"CdSecret8"}}})"));
+  cloud.route("POST", "/v2/cloud_storage/getPreSignUrlArrWithName",
+              json(R"({"code":1,"data":[{"url":"u","preSignUrl":"https://b/x?X-Signature=PsSecret9"}]})"));
+  cloud.route("*", "/*", json(R"({"code":1,"msg":"ok"})"));
+
+  velmorin::logger::testing::scoped_capture capture(velmorin::logger::trace);
+  client->login("user", "PwSecret1", 0);
+  waitCalls(1);
+  client->login("AtSecret6");
+  waitCalls(2);
+  client->accessToken("CodeSecret3");
+  waitCalls(3);
+  // The captcha ticket and random string are not account credentials.
+  client->getCAPTCHA("user", 2, "ticket-1", "rand-1");
+  waitCalls(4);
+  client->resetPassword("user", "PwSecret1", "VcSecret4", 1);
+  waitCalls(5);
+  client->registerUser("user", "PwSecret1", "nick", 1, "VcSecret4");
+  waitCalls(6);
+  client->updateUser("user_pass=PwSecret1&password=PwSecret1", 38);
+  waitCalls(7);
+  char const* names[] = {"a.json"};
+  client->slicerConfigPreSign(names, 1);
+  waitCalls(8);
+  client->saveSlicerConfig("https://b/x?X-Signature=PsSecret9");
+  waitCalls(9);
+  client->logout();
+  waitCalls(10);
+
+  auto const records = capture.records();
+  std::vector<std::string> trace;
+  {
+    std::lock_guard lock(traceMutex);
+    trace.swap(forwarded);
+  }
+  EXPECT_FALSE(trace.empty());  // the trace was on
+  for (char const* secret : kSecrets) {
+    for (auto const& r : records) EXPECT_EQ(r.text.find(secret), std::string::npos) << r.text;
+    for (auto const& line : trace) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+  }
+}

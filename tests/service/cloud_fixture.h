@@ -1,0 +1,195 @@
+#pragma once
+// A client talking to the stand-in cloud, with a host handler that keeps what it is given the
+// way a host must: events are copied during the call, records with their cloudCopy function,
+// and everything is read only after the callback has returned.
+
+#include "support/stand_in_cloud.h"
+
+#include <skyrest/cloud_api.h>
+#include <skyrest/event_handler.h>
+#include <skyrest/records/account.h>
+#include <skyrest/records/multi_color_box.h>
+#include <skyrest/records/reference_data.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace servicetest {
+
+struct SeenEvent {
+  EventType type;
+  int isError;
+  int code;
+  std::string msg;
+  std::map<std::string, std::string> values;
+  std::thread::id thread;
+};
+
+// The host's copies of one kind of record: every element of every call, and the counts.
+template <typename T>
+struct Kept {
+  std::vector<T> items;
+  std::vector<unsigned int> counts;
+  std::vector<int> ids;
+};
+
+template <typename T>
+void copyRecord(T&) = delete;
+#define SERVICETEST_COPY(T)                                \
+  inline void copyRecord(T& r) { cloudCopy##T(&r); }       \
+  inline void freeRecord(T& r) { cloudFree##T(&r); }
+SERVICETEST_COPY(RegionResponse)
+SERVICETEST_COPY(MaterialResponse)
+SERVICETEST_COPY(ReasonResponse)
+SERVICETEST_COPY(CountryResponse)
+SERVICETEST_COPY(UpdateResponse)
+SERVICETEST_COPY(EngineVersion)
+SERVICETEST_COPY(MultiBoxInfoResponse)
+SERVICETEST_COPY(LoginResponse)
+SERVICETEST_COPY(AccessTokenResponse)
+SERVICETEST_COPY(UserInfoResponse)
+SERVICETEST_COPY(SlicerConfigResponse)
+#undef SERVICETEST_COPY
+
+class Host : public EmptyEventHandler {
+ public:
+  ~Host() {
+    release(regions);
+    release(materials);
+    release(reasons);
+    release(countries);
+    release(updates);
+    release(engines);
+    release(boxes);
+    release(logins);
+    release(tokens);
+    release(profiles);
+    release(slicerConfigs);
+    release(slicerConfigLists);
+  }
+
+  void event(CloudEvent const* e) override {
+    SeenEvent seen{e->type, e->isError, e->code, e->msg ? e->msg : "", {}, std::this_thread::get_id()};
+    if (char* keys = e->Keys()) {
+      for (char const* key = keys; *key; key += std::strlen(key) + 1) seen.values[key] = e->GetValue(key);
+      cloud_freeMemory(keys);
+    }
+    if (onEvent) onEvent(*e);
+    std::lock_guard lock(mutex_);
+    events.push_back(std::move(seen));
+    changed_.notify_all();
+  }
+  void event(RegionResponse const* r) override { keep(regions, r, 1); }
+  void event(MaterialResponse const* r, unsigned int n) override { keep(materials, r, n); }
+  void event(ReasonResponse const* r, unsigned int n) override { keep(reasons, r, n); }
+  void event(CountryResponse const* r, unsigned int n) override { keep(countries, r, n); }
+  void event(UpdateResponse const* r) override { keep(updates, r, 1); }
+  void event(EngineVersion const* r) override { keep(engines, r, 1); }
+  void event(MultiBoxInfoResponse const* r, unsigned int n, int id) override { keep(boxes, r, n, id); }
+  void event(LoginResponse const* r) override {
+    if (onLogin) onLogin();
+    keep(logins, r, 1);
+  }
+  void event(AccessTokenResponse const* r) override { keep(tokens, r, 1); }
+  void event(UserInfoResponse const* r) override { keep(profiles, r, 1); }
+  void event(SlicerConfigResponse const* r) override { keep(slicerConfigs, r, 1); }
+  void event(SlicerConfigResponse const* r, unsigned int n) override { keep(slicerConfigLists, r, n); }
+
+  // Waits until the host has been called n times in all.
+  bool waitCalls(std::size_t n, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return calls_ + events.size() >= n; });
+  }
+  std::size_t calls() {
+    std::lock_guard lock(mutex_);
+    return calls_ + events.size();
+  }
+
+  std::vector<SeenEvent> events;
+  Kept<RegionResponse> regions;
+  Kept<MaterialResponse> materials;
+  Kept<ReasonResponse> reasons;
+  Kept<CountryResponse> countries;
+  Kept<UpdateResponse> updates;
+  Kept<EngineVersion> engines;
+  Kept<MultiBoxInfoResponse> boxes;
+  Kept<LoginResponse> logins;
+  Kept<AccessTokenResponse> tokens;
+  Kept<UserInfoResponse> profiles;
+  Kept<SlicerConfigResponse> slicerConfigs;
+  Kept<SlicerConfigResponse> slicerConfigLists;
+  // Runs inside the callback, on the delivering thread.
+  std::function<void(CloudEvent const&)> onEvent;
+  std::function<void()> onLogin;
+
+ private:
+  template <typename T>
+  void keep(Kept<T>& kept, T const* records, unsigned int n, int id = 0) {
+    std::lock_guard lock(mutex_);
+    for (unsigned int i = 0; records && i < n; ++i) {
+      T copy = records[i];
+      copyRecord(copy);
+      kept.items.push_back(copy);
+    }
+    if (!records) EXPECT_EQ(n, 0u);
+    kept.counts.push_back(n);
+    kept.ids.push_back(id);
+    ++calls_;
+    changed_.notify_all();
+  }
+  template <typename T>
+  static void release(Kept<T>& kept) {
+    for (auto& r : kept.items) freeRecord(r);
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t calls_ = 0;
+};
+
+// One stand-in cloud for the test, and a client with a pool of its own pointed at it.
+class CloudTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cloud_setupApi(nullptr, 0);
+    cloud_setPrefix(cloud.url("/").c_str());
+    client = cloud_newCloudClient(&host, nullptr);
+    ASSERT_NE(client, nullptr);
+  }
+  void TearDown() override {
+    if (client) client->release();
+    cloud_setPrefix("");
+  }
+
+  // A JSON reply of the service.
+  static standin::Reply json(std::string body, int status = 200) {
+    standin::Reply reply;
+    reply.status = status;
+    reply.contentType = "application/json; charset=UTF-8";
+    reply.body = std::move(body);
+    return reply;
+  }
+  void waitCalls(std::size_t n) { ASSERT_TRUE(host.waitCalls(n)) << "host was called " << host.calls() << " times"; }
+  // Waits for the exactly one event a call makes, and checks nothing else arrived.
+  SeenEvent onlyEvent() {
+    EXPECT_TRUE(host.waitCalls(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(host.calls(), 1u);
+    EXPECT_EQ(host.events.size(), 1u);
+    return host.events.empty() ? SeenEvent{} : host.events.front();
+  }
+
+  standin::StandInCloud cloud;
+  Host host;
+  ICloudClient* client = nullptr;
+};
+
+}  // namespace servicetest

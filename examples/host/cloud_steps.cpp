@@ -9,21 +9,28 @@
 
 #include <fmt/format.h>
 
-#include <atomic>
+#include <algorithm>
+#include <mutex>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 namespace {
 
-std::atomic<int> logLines{0};
-std::atomic<int> logErrors{0};
+// The host's log callback receives libskyrest's transfer trace; a real host writes it into its
+// own log. Here the lines are kept to show that no secret of the run appears in them.
+struct TraceLines {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+} trace;
 
-// The host's log callback: a real host writes these into its own log.
-void countLogLine(int level, char const*) {
-  ++logLines;
-  if (level >= 4) ++logErrors;
+void keepTraceLine(int, char const* text) {
+  std::lock_guard lock(trace.mutex);
+  trace.lines.emplace_back(text ? text : "");
 }
+
+constexpr char kPassword[] = "demo-password";
+constexpr char kToken[] = "tok-demo-7f3a";
 
 standin::Reply json(std::string body) {
   standin::Reply reply;
@@ -48,7 +55,7 @@ std::string describe(KeptEvent const& event) {
 
 void scriptCloud(Run& run) {
   standin::StandInCloud& cloud = run.cloud;
-  cloud.route("POST", "/user/public/login", json(R"({"code":1,"msg":"ok","data":{"token":"tok-demo-7f3a",
+  cloud.route("POST", "/user/public/login", json(R"({"code":1,"msg":"ok","data":{"token":")" + std::string(kToken) + R"(",
       "user":{"id":42,"user_nickname":"Demo Maker","user_email":"demo@example.com"}}})"));
   cloud.route("POST", "/work/index/getUserStore", json(R"({"code":1,"data":{}})"));
   cloud.route("POST", "/portal/index/country", json(R"({"code":1,"msg":"ok","data":[
@@ -67,7 +74,7 @@ void scriptCloud(Run& run) {
 
 bool configure(Run& run) {
   char const* const step = "set-up and configuration";
-  cloud_setupApi(&countLogLine, 0);
+  cloud_setupApi(&keepTraceLine, 1);  // 1: transfer trace, credentials masked
   Velmorin::SkyPush::Setup();
   SetupMach();
   cloud_enableTestServer(false);
@@ -92,7 +99,7 @@ bool configure(Run& run) {
 
 bool login(Run& run) {
   char const* const step = "login";
-  run.client->login("demo@example.com", "demo-password", 0);
+  run.client->login("demo@example.com", kPassword, 0);
   auto const user = run.cloudHost.waitLogin();
   if (!user) {
     auto const event = run.cloudHost.takeEvent(EventType::Login, std::chrono::milliseconds(0));
@@ -175,6 +182,14 @@ void shutDown(Run& run) {
   run.cloudRouter = nullptr;
   DestroyMachineInstance(run.printerRouter);
   run.printerRouter = nullptr;
-  run.transcript.ok("shutdown", fmt::format("client, pool, libraries and routers released; {} log lines ({} errors)",
-                                            logLines.load(), logErrors.load()));
+  run.transcript.ok("shutdown", "client, pool, libraries and routers released");
+
+  std::lock_guard lock(trace.mutex);
+  auto const leaks = std::count_if(trace.lines.begin(), trace.lines.end(), [](std::string const& line) {
+    return line.find(kPassword) != std::string::npos || line.find(kToken) != std::string::npos;
+  });
+  if (trace.lines.empty()) return run.transcript.fail("transfer trace", "the log callback received nothing");
+  if (leaks > 0) return run.transcript.fail("transfer trace", fmt::format("{} lines show the password or the token", leaks));
+  run.transcript.ok("transfer trace", fmt::format("{} lines to the log callback, none shows the password or the token",
+                                                  trace.lines.size()));
 }

@@ -16,17 +16,23 @@
 
 namespace {
 
+struct Printer {
+  std::string id, model, location;
+};
+
+// The texts of a reply live only during the call, and calls come from several threads.
 struct Found {
   Waiting waiting;
-  std::vector<std::string> printers;
+  std::vector<Printer> printers;
   bool done = false;
 
   static void callback(void* user, char const* id, char const* model, char const* location, int done) {
     auto* found = static_cast<Found*>(user);
-    std::string const line = done ? "" : fmt::format("{} ({}) at {}", id ? id : "", model ? model : "", location ? location : "");
+    auto const text = [](char const* t) { return std::string(t ? t : ""); };
+    Printer printer{text(id), text(model), text(location)};
     found->waiting.update([&] {
       if (done) found->done = true;
-      else found->printers.push_back(line);
+      else found->printers.push_back(std::move(printer));
     });
   }
 };
@@ -42,7 +48,7 @@ void discovery(Run& run) {
   std::filesystem::path const config = run.dir / "ssdp.json";
   std::ofstream(config) << R"({"listen": ["10.99.0.2"], "replies": [{"from": "10.99.0.2", "text": )"
                            R"("HTTP/1.1 200 OK\r\nCACHE-CONTROL: max-age=1800\r\nST: vl:3dprinter:K2\r\n)"
-                           R"(USN: uuid:LAN-9\r\nLOCATION: http://10.99.0.2/?cn=LAN-9\r\n\r\n"}]})";
+                           R"(USN: uuid:LAN-9\r\nLOCATION: http://10.99.0.2/info?modelId =K2&cn=LAN-9\r\n\r\n"}]})";
   NamespaceProcess responder(lab->responder(), KIT_SSDP_RESPONDER, config.string());
   if (!responder.ready()) return run.transcript.fail(step, "the stand-in printer did not start");
 
@@ -70,6 +76,9 @@ void discovery(Run& run) {
   bool const done = found.waiting.read([&] { return found.done; });
   if (!done) return run.transcript.fail(step, "the search did not end");
   if (printers.empty()) return run.transcript.fail(step, "no printer answered");
-  run.transcript.ok(step, fmt::format("{} repl{} from namespace {}: {}", printers.size(), printers.size() == 1 ? "y" : "ies",
-                                      lab->responder(), printers.front()));
+  Printer const& first = printers.front();
+  if (first.id != "LAN-9" || first.model != "K2") return run.transcript.fail(step, "the reply was read wrongly: " + first.id);
+  // Two requests per address, and the kit does not merge repeated answers.
+  run.transcript.ok(step, fmt::format("{} {} at {}, {} repl{} from namespace {}", first.model, first.id, first.location,
+                                      printers.size(), printers.size() == 1 ? "y" : "ies", lab->responder()));
 }

@@ -1,5 +1,7 @@
 #include "transcript.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 void Transcript::line(std::string_view mark, std::string_view step, std::string_view detail) {
@@ -40,7 +42,13 @@ void Transcript::note(std::string_view text) {
 
 void Transcript::overwrite(std::string_view text) {
   std::lock_guard lock(mutex_);
-  if (text.empty()) {
+  // Into a file or a pipe (a test's log) only the last state is worth a line.
+  static bool const terminal = isatty(STDOUT_FILENO) == 1;
+  if (!terminal) {
+    if (!text.empty()) lastOverwrite_ = text;
+    else if (!lastOverwrite_.empty()) std::printf("       %s\n", lastOverwrite_.c_str());
+    if (text.empty()) lastOverwrite_.clear();
+  } else if (text.empty()) {
     if (overwriting_) std::fputc('\n', stdout);
     overwriting_ = false;
   } else {

@@ -25,6 +25,7 @@ class Transcript {
 
   std::mutex mutex_;
   bool overwriting_ = false;
+  std::string lastOverwrite_;
   int ok_ = 0;
   int failed_ = 0;
   int skipped_ = 0;

@@ -1,5 +1,6 @@
 #include <devscout/search.h>
 
+#include "search_flag.h"
 #include "ssdp.h"
 
 #include <devscout/address.h>
@@ -47,7 +48,7 @@ void run_search(std::shared_ptr<SSDP> ssdp, std::vector<unsigned> addresses, uns
     } catch (...) {
     }
   }
-  unlock();
+  release_search_flag();
 }
 
 }  // namespace
@@ -55,12 +56,12 @@ void run_search(std::shared_ptr<SSDP> ssdp, std::vector<unsigned> addresses, uns
 int search_devices(const char* filter, int repeat, int timeout, void* user, search_callback callback) {
   if (filter == nullptr) filter = "";
   if (callback == nullptr || !acceptable_filter(filter)) return search_bad_argument;
-  if (!lock()) return search_already_running;
+  if (!take_search_flag()) return search_already_running;
   try {
     unsigned* list = nullptr;
     unsigned long count = 0;
     if (!getAllIPAdress(&list, &count)) {
-      unlock();
+      release_search_flag();
       return search_no_address;
     }
     // The search keeps its own copy: a later getAllIPAdress call refills the library's list.
@@ -71,7 +72,7 @@ int search_devices(const char* filter, int repeat, int timeout, void* user, sear
         .detach();
     return search_started;
   } catch (...) {
-    unlock();
+    release_search_flag();
     return search_not_started;
   }
 }

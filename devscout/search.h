@@ -19,8 +19,8 @@ enum search_result : int {
 extern "C" {
 // Searches every local IPv4 address for printers whose search target ends with `filter`
 // (null means every printer): `repeat` requests per address, each collecting replies for
-// `timeout` milliseconds (0 or less: only what has already arrived). Returns at once with
-// one of search_result.
+// `timeout` milliseconds (0 or less: the requests are sent, no time is given to replies).
+// Returns at once with one of search_result.
 DEVSCOUT_API int search_devices(const char* filter, int repeat, int timeout, void* user, search_callback callback);
 // Returns once no search is running; sleeps meanwhile.
 DEVSCOUT_API void wait_search_devices();

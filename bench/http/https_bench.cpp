@@ -35,18 +35,23 @@ std::string pingUrl() { return cloud().url("/ping", standin::Listener::Https, "l
 
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
-// Bare libcurl on a new handle per request. With oneCaFile, the CA file names the test CA alone
-// (the baseline); without, libcurl's defaults apply, which on Debian name both the system CA file
-// and directory, so its CA cache is off and every new connection loads the whole file.
-void BM_BareLibcurl(benchmark::State& state, bool oneCaFile) {
+// Bare libcurl on a new handle per request, with three CA set-ups: the test CA alone as the CA
+// file (the baseline); libcurl's defaults, which on Debian name both the system CA file and
+// directory, so its CA cache is off and every new connection loads the whole file; and the
+// system directory alone, as HttpClient uses it.
+enum class Authorities { OneCaFile, SystemDefaults, SystemDirectoryOnly };
+
+void BM_BareLibcurl(benchmark::State& state, Authorities authorities) {
   std::string const url = pingUrl();
   std::string const ca = cloud().caFile();
   for (auto _ : state) {
     CURL* curl = curl_easy_init();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    if (oneCaFile) {
+    if (authorities == Authorities::OneCaFile) {
       curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
       curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    } else if (authorities == Authorities::SystemDirectoryOnly) {
+      curl_easy_setopt(curl, CURLOPT_CAINFO, nullptr);
     }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -54,8 +59,9 @@ void BM_BareLibcurl(benchmark::State& state, bool oneCaFile) {
     curl_easy_cleanup(curl);
   }
 }
-BENCHMARK_CAPTURE(BM_BareLibcurl, OneCaFile, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_BareLibcurl, SystemDefaults, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BareLibcurl, OneCaFile, Authorities::OneCaFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BareLibcurl, SystemDefaults, Authorities::SystemDefaults)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BareLibcurl, SystemDirectoryOnly, Authorities::SystemDirectoryOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_HttpClientBuiltInList(benchmark::State& state) {
   std::string const url = pingUrl();

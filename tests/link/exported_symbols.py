@@ -34,7 +34,8 @@ def exported(path):
 
 
 def bare(symbol):
-    """The symbol's qualified name without decorations, template arguments or parameters."""
+    """The symbol's qualified name without decorations, template arguments, parameters or the
+    return type that nm prints in front of function template instances."""
     s = DECORATIONS.sub("", symbol)
     depth = 0
     out = []
@@ -45,6 +46,8 @@ def bare(symbol):
             depth -= 1
         elif ch == "(" and depth == 0:
             break
+        elif ch == " " and depth == 0 and out and "(" in s and not "".join(out).endswith("operator"):
+            out = []  # what came before was a return type
         elif depth == 0:
             out.append(ch)
     return "".join(out).strip()

@@ -63,6 +63,26 @@ TEST_F(Lifecycle, ReleaseWithAHostPoolReturnsAtOnceAndNoReplyArrivesAfterwards) 
   pool->release();
 }
 
+TEST_F(Lifecycle, ReleaseDuringDeliveriesWaitsForThemAndStopsTheRest) {
+  delayReplies(0);
+  ITaskPool* pool = cloud_newPool(4);
+  struct Slow : EventLog {
+    void event(CloudEvent const* e) override {
+      std::this_thread::sleep_for(20ms);  // a delivery is likely under way when release comes
+      EventLog::event(e);
+    }
+  } slow;
+  auto* client = dynamic_cast<CloudClient*>(cloud_newCloudClient(&slow, pool));
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(send(client));
+  slow.waitFor(3);
+  client->release();
+  std::size_t const atRelease = slow.events().size();
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(slow.events().size(), atRelease);
+  EXPECT_LT(atRelease, 40u);
+  pool->release();
+}
+
 TEST_F(Lifecycle, AClientReleasedFromItsOwnHandlerDoesNotWaitForItself) {
   delayReplies(0);
   ITaskPool* pool = cloud_newPool(2);

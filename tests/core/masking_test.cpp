@@ -38,13 +38,35 @@ TEST(Masking, SecretValuesAreReplacedAndTheRestIsKept) {
       {R"({"url":"https://h/p?X-Amz-Signature=abc&a=b"})", R"({"url":"https://h/p?X-Amz-Signature=***&a=b"})"},
       {R"({"keys":["k1","k2"],"pin":1234,"apiKey":5678})", R"({"keys":["***","***"],"pin":1234,"apiKey":***})"},
       // a record cut in the middle of a secret value
-      {R"({"token":"abc)", R"({"token":"***")"},
+      {R"({"token":"abc)", R"({"token":"***)"},
       // nothing to mask
       {"POST /portal/index/reason HTTP/1.1\r\nXX-Version: V3.0.0\r\n\r\n",
        "POST /portal/index/reason HTTP/1.1\r\nXX-Version: V3.0.0\r\n\r\n"},
       {"", ""},
   };
   for (Case const& c : cases) EXPECT_EQ(maskCredentials(c.text), c.expected) << c.text;
+}
+
+// A trace record may end in the middle of a secret; the next record of the stream starts masked.
+TEST(Masking, ASecretCutBetweenPiecesIsMaskedInBoth) {
+  struct Split {
+    char const* first;
+    char const* second;
+    char const* expected;  // both pieces masked, joined
+  } const cases[] = {
+      {"account=a&password=hun", "ter2&type=1", "account=a&password=***|***&type=1"},
+      {R"({"token":"abc)", R"(def","id":1})", R"({"token":"***|***","id":1})"},
+      {R"({"token":)", R"( "abc","id":1})", R"({"token":| "***","id":1})"},
+      {"XX-Token: ab", "cd\r\nXX-Nonce: n", "XX-Token: ***|***\r\nXX-Nonce: n"},
+      {R"({"id":1,)", R"("token":"x"})", R"({"id":1,|"token":"***"})"},
+  };
+  for (Split const& c : cases) {
+    skyrest::MaskCarry carry = skyrest::MaskCarry::None;
+    std::string const first = maskCredentials(c.first, carry);
+    std::string const second = maskCredentials(c.second, carry);
+    EXPECT_EQ(first + "|" + second, c.expected) << c.first;
+    EXPECT_EQ(carry, skyrest::MaskCarry::None) << c.first;
+  }
 }
 
 TEST(Masking, SecretNamesAreRecognisedByTheirParts) {

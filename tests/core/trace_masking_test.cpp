@@ -92,3 +92,30 @@ TEST(TraceMasking, NoSecretReachesTheTraceOrTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TraceMasking, TracingWithoutALogSinkLeavesRequestsAlone) {
+  standin::StandInCloud cloud;
+  standin::Reply reply;
+  reply.contentType = "application/json";
+  reply.body = R"({"code":2,"msg":"no","data":""})";
+  cloud.route("*", "/api/portal/index/reason", reply);
+  cloud_setupApi(nullptr, 1 | 2 | 8);
+  cloud_setPrefix(cloud.url("/api").c_str());
+  coretest::EventLog log;
+  auto* client = dynamic_cast<CloudClient*>(cloud_newCloudClient(&log, nullptr));
+  ASSERT_TRUE(SendRequesetCommonHandler<TextReply>(client, UrlIndex::Reason, EventType::Reasons, "", [](TextReply const&) {},
+                                                   false, CONTENT_TYPE_FORM, 2));
+  auto const events = log.waitFor(1);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].code, 0x08000002);
+  auto const requests = cloud.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_FALSE(requests[0].header("Accept-Encoding"));  // option 8: no transfer compression
+  client->release();
+  cloud_setupApi(nullptr, 0);
+  cloud_setPrefix("");
+}
+
+}  // namespace

@@ -38,7 +38,23 @@ void answerNow(PendingReply& reply, int status) {
 BaseClient::Privete::Privete(EventHandler* handler_, ITaskPool* pool_)
     : httpBase(pool_), pcid(skyrest::newRandomId().value_or(std::string())), pool(pool_), handler(handler_) {}
 
-BaseClient::BaseClient(EventHandler* handler, ITaskPool* pool) : d(new Privete(handler, pool)) {}
+BaseClient::BaseClient(EventHandler* handler, ITaskPool* pool) : d(new Privete(handler, pool)) {
+  std::lock_guard lock(d->mutex);
+  d->applyConfiguration();
+}
+
+void BaseClient::Privete::applyConfiguration() {
+  GlobalConfig* const config = globalConfig();
+  std::uint32_t const options = config->options.load(std::memory_order_relaxed);
+  if (options & GlobalConfig::kTrace) SetVerbose(&skyrest::httptrace);
+  if (options & GlobalConfig::kNoCompression) DisableCompressions();
+  HeaderMap defaults;
+  defaults.emplace("XX-Device-Type", device);
+  defaults.emplace("XX-LANGUAGE", language);
+  defaults.emplace("XX-Version", config->version());
+  defaults.emplace("XX-IS-CN", config->IsCn() ? "1" : "0");
+  SetHeader(defaults);
+}
 
 BaseClient::~BaseClient() { delete d; }
 
@@ -149,15 +165,7 @@ bool BaseClient::SendRequest(const char* url, int method, const char* body, unsi
     }
 
     GlobalConfig* const config = globalConfig();
-    std::uint32_t const options = config->options.load(std::memory_order_relaxed);
-    if (options & GlobalConfig::kTrace) d->SetVerbose(&skyrest::httptrace);
-    if (options & GlobalConfig::kNoCompression) d->DisableCompressions();
-    HeaderMap defaults;
-    defaults.emplace("XX-Device-Type", d->device);
-    defaults.emplace("XX-LANGUAGE", d->language);
-    defaults.emplace("XX-Version", config->version());
-    defaults.emplace("XX-IS-CN", config->IsCn() ? "1" : "0");
-    d->SetHeader(defaults);
+    d->applyConfiguration();
 
     bool const sent = [&] {
       if (needToken && d->token.empty()) {

@@ -17,6 +17,8 @@ class __attribute__((visibility("hidden"))) BaseClient::Privete : public httpBas
   static void responseHandlerNeedResponseHeader(ResHandler* handler, int status, void* data, int length,
                                                 HeaderMap const& headers);
   static std::string getSignature(std::string const& nonce, std::string const& timestamp);
+  // Trace and compression options, and the default header fields; under the mutex.
+  void applyConfiguration();
 
   std::string token;
   std::string language = "CN";

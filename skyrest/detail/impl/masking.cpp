@@ -61,9 +61,9 @@ class Masker {
  public:
   explicit Masker(std::string_view text) : text_(text) { out_.reserve(text.size()); }
 
-  std::string run() {
-    bool lineStart = true;
-    std::size_t i = 0;
+  std::string run(MaskCarry start = MaskCarry::None) {
+    bool lineStart = start == MaskCarry::None;
+    std::size_t i = resume(start);
     while (i < text_.size()) {
       char const c = text_[i];
       if (lineStart && isNameChar(c)) {
@@ -89,7 +89,43 @@ class Masker {
     return std::move(out_);
   }
 
+ MaskCarry carry() const { return carry_; }
+
  private:
+  // The rest of a secret value that began in the previous piece.
+  std::size_t resume(MaskCarry start) {
+    std::size_t i = 0;
+    switch (start) {
+      case MaskCarry::None:
+        return 0;
+      case MaskCarry::PairValue:
+        while (i < text_.size() && !isPairValueEnd(text_[i])) ++i;
+        break;
+      case MaskCarry::HeaderValue:
+        while (i < text_.size() && text_[i] != '\r' && text_[i] != '\n') ++i;
+        break;
+      case MaskCarry::StringValue:
+        return restOfString(0);
+      case MaskCarry::AnyValue:
+        return secretValue(0);
+    }
+    if (i > 0) out_.append(kMask);
+    if (i == text_.size()) carry_ = start;
+    return i;
+  }
+
+  // Masks a secret string's content from i on; the closing quote is kept.
+  std::size_t restOfString(std::size_t i) {
+    while (i < text_.size() && text_[i] != '"') i += text_[i] == '\\' ? 2 : 1;
+    out_.append(kMask);
+    if (i >= text_.size()) {
+      carry_ = MaskCarry::StringValue;
+      return text_.size();
+    }
+    out_ += '"';
+    return i + 1;
+  }
+
   // "Name: value" at the start of a line; returns i unchanged when it is not a secret field.
   std::size_t headerLine(std::size_t i) {
     std::size_t j = i;
@@ -100,6 +136,7 @@ class Masker {
     while (j < text_.size() && (text_[j] == ' ' || text_[j] == '\t')) out_ += text_[j++];
     while (j < text_.size() && text_[j] != '\r' && text_[j] != '\n') ++j;
     out_.append(kMask);
+    if (j == text_.size()) carry_ = MaskCarry::HeaderValue;
     return j;
   }
 
@@ -114,6 +151,7 @@ class Masker {
       ++j;
       while (j < text_.size() && !isPairValueEnd(text_[j])) ++j;
       out_.append(kMask);
+      if (j == text_.size()) carry_ = MaskCarry::PairValue;
     }
     return j;
   }
@@ -136,15 +174,23 @@ class Masker {
     out_ += '"';
     out_.append(Masker(name).pairsOnly());
     out_.append(text_.substr(close - 1, after + 1 - (close - 1)));
-    std::size_t const value = skipBlanks(text_, after + 1);
-    out_.append(text_.substr(after + 1, value - after - 1));
-    if (!isSecretName(name) || value >= text_.size()) return value;
+    if (!isSecretName(name)) return after + 1;
+    keepNumber_ = equalsIgnoringCase(name, "code");
+    return secretValue(after + 1);
+  }
+
+  // The value of a secret member, from just after its ":".
+  std::size_t secretValue(std::size_t i) {
+    std::size_t const value = skipBlanks(text_, i);
+    out_.append(text_.substr(i, value - i));
+    if (value >= text_.size()) {
+      carry_ = MaskCarry::AnyValue;
+      return value;
+    }
     char const v = text_[value];
     if (v == '"') {
       out_ += '"';
-      out_.append(kMask);
-      out_ += '"';
-      return endOfString(text_, value);
+      return restOfString(value + 1);
     }
     if (v == '{') return value;  // the members inside are judged by their own names
     if (v == '[') return maskArray(value);
@@ -152,7 +198,7 @@ class Masker {
     std::size_t end = value;
     while (end < text_.size() && isLiteralChar(text_[end])) ++end;
     if (end == value) return value;  // not a JSON value at all: scanned as plain text
-    if (equalsIgnoringCase(name, "code")) {
+    if (keepNumber_) {
       out_.append(text_.substr(value, end - value));
     } else {
       out_.append(kMask);
@@ -204,6 +250,8 @@ class Masker {
 
   std::string_view text_;
   std::string out_;
+  MaskCarry carry_ = MaskCarry::None;
+  bool keepNumber_ = false;
 };
 
 }  // namespace
@@ -218,6 +266,13 @@ bool isSecretName(std::string_view name) {
 }
 
 std::string maskCredentials(std::string_view text) { return Masker(text).run(); }
+
+std::string maskCredentials(std::string_view text, MaskCarry& carry) {
+  Masker masker(text);
+  std::string out = masker.run(carry);
+  carry = masker.carry();
+  return out;
+}
 
 std::string_view withoutQuery(std::string_view url) {
   std::size_t const cut = url.find_first_of("?#");

@@ -61,6 +61,8 @@ TEST_F(DecodeFrame, ListThatIsNotAnArrayIsLoggedAndNotDelivered) {
   EXPECT_EQ(records[0].logger, "skypush");
   EXPECT_EQ(records[0].text.rfind("load_from_json failed for", 0), 0u);
   EXPECT_NE(records[0].text.find(",errno="), std::string::npos);
+  EXPECT_EQ(records[0].file.rfind("skypush/protocol/decode/", 0), 0u) << records[0].file;
+  EXPECT_EQ(records[0].function, "load_from_json");
 }
 
 TEST_F(DecodeFrame, RecordDecoderHandsOverAZeroRecordForAnyNonObject) {

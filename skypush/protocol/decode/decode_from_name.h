@@ -68,7 +68,7 @@ class decode_from_name<std::vector<Record>> {
     if (member == nullptr) return false;
     std::vector<Record> records;
     release_on_exit<std::vector<Record>> const releasing(records);
-    if (!vl::json::load_from_json(records, *member)) return false;
+    if (!vl::json::load_from_json(records, *member, VL_JSON_HERE("load_from_json"))) return false;
     (handler->*list_method<Record>::value)(event, records.empty() ? nullptr : records.data(),
                                            records.size());
     return true;

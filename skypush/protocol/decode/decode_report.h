@@ -17,7 +17,7 @@ bool decodeReport(boost::json::value const& data, SkyPushEvent const& event,
                   SkyPushHandler* handler) {
   Record record{};
   release_on_exit<Record> const releasing(record);
-  if (!vl::json::load_from_json(record, data)) return false;
+  if (!vl::json::load_from_json(record, data, VL_JSON_HERE("load_from_json"))) return false;
   (handler->*record_method<Record>::value)(event, &record);
   return true;
 }

@@ -95,6 +95,15 @@ class SKYREST_API CloudClient : public BaseClient, public ICloudClient {
   // One error event of type with the code word of code and its status text, at once.
   void sendErrorEvent(EventType type, int code);
 
+  // Steps of the upload chain (after uploadFile has made the handle).
+  void lockSpaceV2(Ctrl* ctrl, char const* localPath, int isTempFile, int officialFileType, int officialFileId,
+                   char const* officialFileKey);
+  void confirmFile(unsigned int requestID, unsigned int lockId, char const* md5, int officialFileType,
+                   int officialFileId, char const* officialFileKey);
+  void unlockSpaceV2(unsigned int requestID, unsigned int lockId);
+  // The pool the client's requests and downloads run on.
+  ITaskPool* taskPool() const { return pool_; }
+
  private:
   ITaskPool* pool_;
   std::atomic<LoginState> loginState_{LoginState::LoggedOut};

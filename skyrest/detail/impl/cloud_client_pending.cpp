@@ -44,11 +44,3 @@ void CloudClient::renameFile(int, char const*) { SKYREST_PENDING(RenameFile); }
 void CloudClient::modelInfo(unsigned int) { SKYREST_PENDING(ModelInfo); }
 void CloudClient::sliceStatus(unsigned int) { SKYREST_PENDING(ModelInfo); }
 void CloudClient::sliceInfo(unsigned long) { SKYREST_PENDING(SliceInfo); }
-Ctrl* CloudClient::uploadFile(char const*, char const*, unsigned int, unsigned int, int, int, char const*, int) {
-  SKYREST_PENDING(UploadFile);
-  return nullptr;
-}
-Ctrl* CloudClient::downloadFile(char const*, char const*, char const*, unsigned int, unsigned int, long) {
-  SKYREST_PENDING(DownloadFile);
-  return nullptr;
-}

@@ -1,0 +1,41 @@
+// downloadFile: one job on the client's pool that runs the handle's download.
+#include <skyrest/detail/impl/cloud_client.h>
+#include <skyrest/http/ctrl_hold.h>
+#include <skyrest/http/ctrl_impl.h>
+#include <skyrest/itask_pool.h>
+
+#include <string>
+
+namespace {
+constexpr int kNotSetUp = -1;
+}  // namespace
+
+Ctrl* CloudClient::downloadFile(char const* url, char const* localPath, char const* md5, unsigned int requestID,
+                                unsigned int timeoutSec, long maxBuffer) {
+  if (url == nullptr || localPath == nullptr || md5 == nullptr) return nullptr;
+  Ctrl* ctrl = nullptr;
+  try {
+    ctrl = new Ctrl(this);
+  } catch (...) {
+    return nullptr;
+  }
+  auto const id = static_cast<int>(requestID);
+  bool queued = false;
+  try {
+    // The job holds the handle: a job dropped unrun, or a host that releases early, frees it last.
+    queued = taskPool() != nullptr &&
+             taskPool()->enqueue([held = skyrest::http::holdCtrl(ctrl), address = std::string(url),
+                                  path = std::string(localPath), expected = std::string(md5), id,
+                                  timeout = static_cast<int>(timeoutSec), maxBuffer] {
+               held->impl()->Download(address, path, expected, id, timeout, maxBuffer, false);
+             });
+  } catch (...) {
+    queued = false;
+  }
+  if (!queued) {
+    // Nothing else uses the handle now: the host still learns that this transfer has ended.
+    ctrl->impl()->requestID = id;
+    ctrl->impl()->sendCompletion(static_cast<int>(EventType::DownloadFile), kNotSetUp);
+  }
+  return ctrl;
+}

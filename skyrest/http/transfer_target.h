@@ -1,0 +1,34 @@
+#pragma once
+// The local file a download writes. The bytes go to a temporary file next to the target and
+// replace it only when the download has succeeded, so a failed or stopped download leaves
+// whatever was at the path before untouched.
+
+#include <fstream>
+#include <string>
+
+namespace skyrest::http {
+
+class DownloadTarget {
+ public:
+  // Makes the missing directories and opens the file to write; see isOpen.
+  explicit DownloadTarget(std::string const& localPath);
+  // Removes the temporary file unless commit succeeded.
+  ~DownloadTarget();
+  DownloadTarget(DownloadTarget const&) = delete;
+  DownloadTarget& operator=(DownloadTarget const&) = delete;
+
+  bool isOpen() const { return out_.is_open(); }
+  std::ofstream& stream() { return out_; }
+  // Closes the file and puts it at the local path; false when that fails.
+  bool commit();
+
+ private:
+  void discard();
+
+  std::string target_;
+  std::string temporary_;  // empty: the target itself is written (not a regular file)
+  std::ofstream out_;
+  bool committed_ = false;
+};
+
+}  // namespace skyrest::http

@@ -1,0 +1,16 @@
+#pragma once
+// Records of the cloud file transfers handed to the host. The host is built against this layout.
+
+#include <cstdint>
+
+// One progress report of a running transfer; lives only during the host's call.
+struct ProgressResponse {
+  std::int32_t type;       // 1 download, 2 upload
+  std::int32_t requestID;  // the transfer's request identifier
+  std::int64_t dltotal;    // bytes expected to be received (0 until known)
+  std::int64_t dlnow;
+  std::int64_t ultotal;    // bytes expected to be sent (0 until known)
+  std::int64_t ulnow;
+  std::int64_t eta;        // estimated seconds left
+  double speed;            // average bytes per second so far
+};

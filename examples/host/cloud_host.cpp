@@ -43,7 +43,14 @@ void CloudHost::event(CountryResponse const* records, unsigned int count) {
   });
 }
 
-void CloudHost::event(ProgressResponse const* record) { showProgress(progress_, record); }
+void CloudHost::event(ProgressResponse const* record) {
+  // The record holds no pointer; reading it inside the call is all the bar needs.
+  if (record == nullptr) return;
+  if (record->type == 2)
+    progress_.draw("upload", record->ulnow, record->ultotal);
+  else
+    progress_.draw("download", record->dlnow, record->dltotal);
+}
 
 std::optional<KeptEvent> CloudHost::takeEvent(EventType type, std::chrono::milliseconds limit) {
   auto const match = [&] { return std::find_if(events_.begin(), events_.end(), [&](auto& e) { return e.type == type; }); };

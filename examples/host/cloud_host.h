@@ -9,6 +9,7 @@
 #include <skyrest/event_handler.h>
 #include <skyrest/records/account.h>
 #include <skyrest/records/reference_data.h>
+#include <skyrest/records/storage.h>
 
 #include <map>
 #include <optional>

@@ -1,11 +1,11 @@
 // The libskyrest half of the run: set-up and configuration, login, a reference-data call and
 // a file's way up to cloud storage and back.
 #include "run.h"
-#include "transfer_handle.h"
 
 #include "support/stand_in_cloud.h"
 
 #include <skypush/skypush.h>
+#include <skyrest/http/ctrl.h>
 
 #include <fmt/format.h>
 
@@ -137,20 +137,17 @@ void transfers(Run& run) {
   for (int layer = 0; bytes.size() < 768 * 1024; ++layer) bytes += fmt::format("G1 Z{:.2f} E{} ; layer {}\n", layer * 0.2, layer, layer);
   std::ofstream(local, std::ios::binary) << bytes;
   run.fileMd5 = Velmorin::SkyPush::getMd5Hex(bytes);
+  run.fileSize = static_cast<long>(bytes.size());
 
-  auto* upload = run.client->uploadFile("cube.gcode", local.c_str(), 7, 30000, 0, 0, nullptr, 0);
-  if (upload == nullptr) {
-    // A missing file gives null and no event; a library without transfers answers with an event.
-    auto const event = run.cloudHost.takeEvent(EventType::UploadFile, std::chrono::seconds(2));
-    if (event) return run.transcript.skip("upload and download", "this libskyrest carries no file transfers yet (" + describe(*event) + ")");
-    return run.transcript.fail("upload", "uploadFile returned no handle for an existing file");
-  }
+  Ctrl* upload = run.client->uploadFile("cube.gcode", local.c_str(), 7, 30000, 0, 0, nullptr, 0);
+  if (upload == nullptr) return run.transcript.fail("upload", "uploadFile returned no handle for an existing file");
   auto const lock = run.cloudHost.takeEvent(EventType::LockSpace);
   auto const put = lock && !lock->isError ? run.cloudHost.takeEvent(EventType::UploadFile, std::chrono::seconds(60)) : std::nullopt;
   auto const confirm = put && !put->isError ? run.cloudHost.takeEvent(EventType::ConfirmFile) : std::nullopt;
   if (put && put->isError) run.cloudHost.takeEvent(EventType::UnlockSpace);
   run.progress.end();
-  releaseTransfer(upload);
+  // The handle is the host's: released after the chain's last event.
+  upload->release();
   if (!lock || lock->isError) return run.transcript.fail("upload", lock ? "space lock refused: " + describe(*lock) : "no space lock answer");
   if (!put || put->isError) return run.transcript.fail("upload", put ? "PUT failed: " + describe(*put) : "no PUT result");
   if (!confirm || confirm->isError)
@@ -160,10 +157,10 @@ void transfers(Run& run) {
                                           confirm->values.count("fileID") ? confirm->values.at("fileID") : "?"));
 
   std::filesystem::path const copy = run.dir / "downloads" / "cube.gcode";
-  auto* download = run.client->downloadFile(run.downloadUrl.c_str(), copy.c_str(), run.fileMd5.c_str(), 8, 30, 64 * 1024);
+  Ctrl* download = run.client->downloadFile(run.downloadUrl.c_str(), copy.c_str(), run.fileMd5.c_str(), 8, 30, 64 * 1024);
   auto const done = download ? run.cloudHost.takeEvent(EventType::DownloadFile, std::chrono::seconds(60)) : std::nullopt;
   run.progress.end();
-  releaseTransfer(download);
+  if (download) download->release();
   if (!done || done->isError) return run.transcript.fail("download", done ? describe(*done) : "no result");
   if (readAll(copy) != bytes) return run.transcript.fail("download", "the downloaded file differs from the upload");
   run.transcript.ok("download", fmt::format("{} bytes into {}, MD5 checked", bytes.size(), copy.string()));

@@ -179,7 +179,7 @@ void mqtt(Run& run) {
   start.data.md5 = md5.data();
   start.data.filepath = path.data();
   start.data.filetype = 1;
-  start.data.filesize = 768 * 1024;
+  start.data.filesize = run.fileSize;
   char* encoded = nullptr;
   std::size_t length = 0;
   if (!encodePrintCtrl(&encoded, &length, &start)) return run.transcript.fail(step, "encodePrintCtrl refused the record");

@@ -23,18 +23,3 @@ class ProgressBar {
   int reports_ = 0;
   int lastPercent_ = -1;
 };
-
-// The progress record comes with the file transfers of libskyrest; a build of the library
-// without them only declares it, and the host then counts the reports it cannot read.
-template <typename Record>
-void showProgress(ProgressBar& bar, Record const* record) {
-  if (record == nullptr) return;
-  if constexpr (requires { record->type; record->dlnow; record->dltotal; record->ulnow; record->ultotal; }) {
-    if (record->type == 2)
-      bar.draw("upload", record->ulnow, record->ultotal);
-    else
-      bar.draw("download", record->dlnow, record->dltotal);
-  } else {
-    bar.draw("transfer", 0, 0);
-  }
-}

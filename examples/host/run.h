@@ -40,6 +40,7 @@ struct Run {
   std::string userId;       // of the logged-in user
   std::string downloadUrl;  // of the uploaded file, for the printer's print job
   std::string fileMd5;
+  long fileSize = 0;
 };
 
 // Reports the order in which the process loaded the libraries.

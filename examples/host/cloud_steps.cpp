@@ -139,6 +139,7 @@ void transfers(Run& run) {
   run.fileMd5 = Velmorin::SkyPush::getMd5Hex(bytes);
   run.fileSize = static_cast<long>(bytes.size());
 
+  int const reportsBefore = run.progress.reports();
   Ctrl* upload = run.client->uploadFile("cube.gcode", local.c_str(), 7, 30000, 0, 0, nullptr, 0);
   if (upload == nullptr) return run.transcript.fail("upload", "uploadFile returned no handle for an existing file");
   auto const lock = run.cloudHost.takeEvent(EventType::LockSpace);
@@ -153,6 +154,7 @@ void transfers(Run& run) {
   if (!confirm || confirm->isError)
     return run.transcript.fail("upload", confirm ? "confirmation failed: " + describe(*confirm) : "no confirmation");
   if (run.cloud.object(kUploadKey) != bytes) return run.transcript.fail("upload", "the bucket holds other bytes");
+  if (run.progress.reports() == reportsBefore) return run.transcript.fail("upload", "no progress was reported");
   run.transcript.ok("upload", fmt::format("{} bytes, MD5 {}, cloud file {}", bytes.size(), run.fileMd5,
                                           confirm->values.count("fileID") ? confirm->values.at("fileID") : "?"));
 

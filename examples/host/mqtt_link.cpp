@@ -71,6 +71,10 @@ void MqttLink::onSubscribe(mosquitto*, void* self, int, int, int const*) {
 
 void MqttLink::onMessage(mosquitto*, void* self, mosquitto_message const* message) {
   auto* link = static_cast<MqttLink*>(self);
-  if (link->onMessage_ && message != nullptr && message->topic != nullptr)
+  if (!link->onMessage_ || message == nullptr || message->topic == nullptr) return;
+  // Nothing may be thrown back into the C library; a message that upsets the host is dropped.
+  try {
     link->onMessage_(message->topic, static_cast<char const*>(message->payload), message->payloadlen);
+  } catch (...) {
+  }
 }

@@ -139,9 +139,13 @@ void transfers(Run& run) {
   run.fileMd5 = Velmorin::SkyPush::getMd5Hex(bytes);
   run.fileSize = static_cast<long>(bytes.size());
 
+  auto const uploadFailed = [&](std::string const& why) {
+    run.transcript.fail("upload", why);
+    run.transcript.skip("download", "needs the uploaded file");
+  };
   int const reportsBefore = run.progress.reports();
   Ctrl* upload = run.client->uploadFile("cube.gcode", local.c_str(), 7, 30000, 0, 0, nullptr, 0);
-  if (upload == nullptr) return run.transcript.fail("upload", "uploadFile returned no handle for an existing file");
+  if (upload == nullptr) return uploadFailed("uploadFile returned no handle for an existing file");
   auto const lock = run.cloudHost.takeEvent(EventType::LockSpace);
   auto const put = lock && !lock->isError ? run.cloudHost.takeEvent(EventType::UploadFile, std::chrono::seconds(60)) : std::nullopt;
   auto const confirm = put && !put->isError ? run.cloudHost.takeEvent(EventType::ConfirmFile) : std::nullopt;
@@ -149,12 +153,12 @@ void transfers(Run& run) {
   run.progress.end();
   // The handle is the host's: released after the chain's last event.
   upload->release();
-  if (!lock || lock->isError) return run.transcript.fail("upload", lock ? "space lock refused: " + describe(*lock) : "no space lock answer");
-  if (!put || put->isError) return run.transcript.fail("upload", put ? "PUT failed: " + describe(*put) : "no PUT result");
+  if (!lock || lock->isError) return uploadFailed(lock ? "space lock refused: " + describe(*lock) : "no space lock answer");
+  if (!put || put->isError) return uploadFailed(put ? "PUT failed: " + describe(*put) : "no PUT result");
   if (!confirm || confirm->isError)
-    return run.transcript.fail("upload", confirm ? "confirmation failed: " + describe(*confirm) : "no confirmation");
-  if (run.cloud.object(kUploadKey) != bytes) return run.transcript.fail("upload", "the bucket holds other bytes");
-  if (run.progress.reports() == reportsBefore) return run.transcript.fail("upload", "no progress was reported");
+    return uploadFailed(confirm ? "confirmation failed: " + describe(*confirm) : "no confirmation");
+  if (run.cloud.object(kUploadKey) != bytes) return uploadFailed("the bucket holds other bytes");
+  if (run.progress.reports() == reportsBefore) return uploadFailed("no progress was reported");
   run.transcript.ok("upload", fmt::format("{} bytes, MD5 {}, cloud file {}", bytes.size(), run.fileMd5,
                                           confirm->values.count("fileID") ? confirm->values.at("fileID") : "?"));
 

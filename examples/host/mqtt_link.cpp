@@ -54,8 +54,10 @@ std::string MqttLink::publish(std::string const& topic, char const* payload, std
 
 void MqttLink::disconnect() {
   if (!running_) return;
+  // After the disconnect the network thread ends on its own; cancelling it instead could leave
+  // one of libmosquitto's mutexes locked.
   mosquitto_disconnect(handle_);
-  mosquitto_loop_stop(handle_, true);
+  mosquitto_loop_stop(handle_, false);
   running_ = false;
 }
 

@@ -60,33 +60,40 @@ struct Credentials {
 }  // namespace
 
 void mqtt(Run& run) {
+  char const* const steps[] = {"MQTT credentials", "cloud report", "print start and printer report"};
   if (std::string(KIT_THROWAWAY_CA_KEY).empty()) {
-    for (char const* step : {"MQTT credentials", "cloud report", "print start and printer report"})
+    for (char const* step : steps)
       run.transcript.skip(step, "provisioned build: no key of its CA here to sign a stand-in broker's certificate");
     return;
   }
+  std::size_t current = 0;
+  // A failed step leaves the later ones without what they need.
+  auto const fail = [&](std::string const& why) {
+    run.transcript.fail(steps[current], why);
+    for (std::size_t later = current + 1; later < std::size(steps); ++later)
+      run.transcript.skip(steps[later], "needs the step before");
+  };
 
   // The slicer's TLS material; the key is written readable by its owner only.
-  char const* step = "MQTT credentials";
   sp::Pem pems[3]{};
-  if (!sp::GetPems(pems)) return run.transcript.fail(step, "GetPems gave no material");
+  if (!sp::GetPems(pems)) return fail("GetPems gave no material");
   std::filesystem::path const tlsDir = run.dir / "tls";
   std::filesystem::create_directories(tlsDir);
   TlsFiles const tls{(tlsDir / "ca.crt").string(), (tlsDir / "client.crt").string(), (tlsDir / "client.key").string()};
   if (!writePem(tls.certFile, pems[0], 0644) || !writePem(tls.keyFile, pems[1], 0600) || !writePem(tls.caFile, pems[2], 0644))
-    return run.transcript.fail(step, "the TLS material could not be written");
+    return fail("the TLS material could not be written");
 
   std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> publicKey(openPublicKeyMem(pems[0].data, pems[0].size), pkey_free);
   char const* token = run.client ? run.client->config()->getToken() : nullptr;
   std::string const passwordSource = token ? token : "";
   sp::CalculateConfig config{nullptr, nullptr, nullptr, run.userId.c_str(), passwordSource.c_str(), "VelmorinSlicer",
                              publicKey.get()};
-  if (!publicKey || !sp::CalculatePassword(config)) return run.transcript.fail(step, "CalculatePassword failed");
+  if (!publicKey || !sp::CalculatePassword(config)) return fail("CalculatePassword failed");
   Text const userName = cloudText(config.userName), password = cloudText(config.password),
              clientId = cloudText(config.clientId);
   Credentials const slicer{userName.get(), password.get(), clientId.get()};
   if (slicer.password.empty() || decryptPassword(slicer.password, std::string(pems[1].data, pems[1].size)) != passwordSource)
-    return run.transcript.fail(step, "the password does not decrypt to the token");
+    return fail("the password does not decrypt to the token");
 
   Credentials const printer{"printer-stand-in", randomText(), "printer-stand-in"};
   Credentials const lan{"slicer-lan", randomText(), "slicer-lan"};
@@ -95,15 +102,16 @@ void mqtt(Run& run) {
   if (std::string const why = broker.start(tls, {{slicer.userName, slicer.password}, {printer.userName, printer.password},
                                                  {lan.userName, lan.password}});
       !why.empty())
-    return run.transcript.fail(step, why);
-  run.transcript.ok(step, fmt::format("client id {}, user {}", slicer.clientId, slicer.userName));
+    return fail(why);
+  run.transcript.ok(steps[current], fmt::format("client id {}, user {}", slicer.clientId, slicer.userName));
   run.transcript.note(fmt::format("broker on 127.0.0.1:{} demands the client certificate and the password", broker.port()));
 
+  current = 1;
   // The routers of both libraries; the links below feed them on their network threads.
   run.cloudRouter = sp::CreateInstance(sp::FDM, &run.pushHost);
   run.printerRouter = CreateMachineInstance(1, &run.printerHost);
   if (run.cloudRouter == nullptr || run.printerRouter == nullptr)
-    return run.transcript.fail("cloud report", "no router was made");
+    return fail("no router was made");
 
   MqttLink cloudLink(slicer.clientId, tls, [&](std::string const& topic, char const* payload, int length) {
     sp::PushMessage(run.cloudRouter, topic.c_str(), payload, static_cast<std::uint32_t>(length));
@@ -139,12 +147,11 @@ void mqtt(Run& run) {
   });
   printerOut = &printerLink;
 
-  step = "cloud report";
   for (auto [link, who] : {std::pair{&cloudLink, &slicer}, std::pair{&lanLink, &lan}, std::pair{&printerLink, &printer}})
     if (std::string const why = link->connect(broker.port(), who->userName, who->password); !why.empty())
-      return run.transcript.fail(step, who->clientId + ": " + why);
+      return fail(who->clientId + ": " + why);
   for (auto [link, filter] : {std::pair{&cloudLink, &cloudFilter}, std::pair{&lanLink, &lanFilter}, std::pair{&printerLink, &commandTopic}})
-    if (std::string const why = link->subscribe(*filter); !why.empty()) return run.transcript.fail(step, why);
+    if (std::string const why = link->subscribe(*filter); !why.empty()) return fail(why);
 
   // The cloud's report of a printer, sent twice as brokers may: the repeat must be dropped.
   std::string const envelope = fmt::format(
@@ -154,17 +161,17 @@ void mqtt(Run& run) {
   for (int copy = 0; copy < 2; ++copy) printerLink.publish(reportTopic(cloudFilter), envelope.data(), envelope.size());
   auto const report = run.pushHost.waitTemperature();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  if (!report) return run.transcript.fail(step, "no report reached the handler on " + cloudFilter);
+  if (!report) return fail("no report reached the handler on " + cloudFilter);
   if (report->device != kCloudPrinter || report->temperature.curr_nozzle_temp != 215.0f)
-    return run.transcript.fail(step, "the report was decoded wrongly");
-  if (run.pushHost.reports() != 1) return run.transcript.fail(step, fmt::format("{} deliveries of one report", run.pushHost.reports()));
-  run.transcript.ok(step, fmt::format("{} from {}: nozzle {} of {} C, bed {} of {} C; the repeat was dropped", cloudFilter,
+    return fail("the report was decoded wrongly");
+  if (run.pushHost.reports() != 1) return fail(fmt::format("{} deliveries of one report", run.pushHost.reports()));
+  run.transcript.ok(steps[current], fmt::format("{} from {}: nozzle {} of {} C, bed {} of {} C; the repeat was dropped", cloudFilter,
                                       report->device, report->temperature.curr_nozzle_temp,
                                       report->temperature.target_nozzle_temp, report->temperature.curr_hotbed_temp,
                                       report->temperature.target_hotbed_temp));
 
   // A print start for the LAN printer, as the host publishes it.
-  step = "print start and printer report";
+  current = 2;
   using namespace devlink::FDM::Control;
   std::string taskId = "task-" + randomText(), msgId = "msg-" + randomText(), type = "print", action = "start",
               fileName = "cube.gcode", md5 = run.fileMd5, path = "/local/cube.gcode";
@@ -182,16 +189,16 @@ void mqtt(Run& run) {
   start.data.filesize = run.fileSize;
   char* encoded = nullptr;
   std::size_t length = 0;
-  if (!encodePrintCtrl(&encoded, &length, &start)) return run.transcript.fail(step, "encodePrintCtrl refused the record");
+  if (!encodePrintCtrl(&encoded, &length, &start)) return fail("encodePrintCtrl refused the record");
   Text const message = machText(encoded);
   if (std::string const why = lanLink.publish(commandTopic, message.get(), length); !why.empty())
-    return run.transcript.fail(step, why);
+    return fail(why);
   auto const printing = run.printerHost.waitPrinting();
-  if (!printing) return run.transcript.fail(step, "no printer report reached the handler on " + lanFilter);
+  if (!printing) return fail("no printer report reached the handler on " + lanFilter);
   std::string const reported = printing->report.taskid ? printing->report.taskid : "";
   std::string const state = printing->event.state ? printing->event.state : "";
-  if (reported != taskId || state != "printing") return run.transcript.fail(step, "the printer report was decoded wrongly");
-  run.transcript.ok(step, fmt::format("{} bytes on {}; the printer reports {} {}", length, commandTopic, reported, state));
+  if (reported != taskId || state != "printing") return fail("the printer report was decoded wrongly");
+  run.transcript.ok(steps[current], fmt::format("{} bytes on {}; the printer reports {} {}", length, commandTopic, reported, state));
 
   // No message may reach a router once it is destroyed.
   for (MqttLink* link : {&cloudLink, &lanLink, &printerLink}) link->disconnect();

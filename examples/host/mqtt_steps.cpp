@@ -134,14 +134,14 @@ void mqtt(Run& run) {
   MqttLink* printerOut = nullptr;
   MqttLink printerLink(printer.clientId, tls, [&](std::string const&, char const* payload, int length) {
     auto const command = nlohmann::json::parse(payload, payload + length, nullptr, false);
-    auto const text = [](nlohmann::json const& object, char const* key) {
+    auto const member = [](nlohmann::json const& object, char const* key) {
       auto const found = object.is_object() ? object.find(key) : object.end();
       return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
     };
-    if (text(command, "type") != "print" || text(command, "action") != "start" || !command.contains("data")) return;
+    if (member(command, "type") != "print" || member(command, "action") != "start" || !command.contains("data")) return;
     nlohmann::json const report = {{"type", "print"}, {"action", "start"}, {"state", "printing"}, {"code", 200},
-                                   {"msg", "ok"}, {"msgid", text(command, "msgid")}, {"timestamp", nowSeconds()},
-                                   {"data", {{"taskid", text(command["data"], "taskid")}}}};
+                                   {"msg", "ok"}, {"msgid", member(command, "msgid")}, {"timestamp", nowSeconds()},
+                                   {"data", {{"taskid", member(command["data"], "taskid")}}}};
     std::string const body = report.dump();
     if (printerOut) printerOut->publish(reportTopic(lanFilter), body.data(), body.size());
   });

@@ -7,11 +7,10 @@
 #include <string>
 
 using servicetest::CloudTest;
+using servicetest::kForm;
+using servicetest::kJson;
 
 namespace {
-
-constexpr char kForm[] = "application/x-www-form-urlencoded";
-constexpr char kJson[] = "application/json; charset=UTF-8";
 
 struct WireCase {
   char const* name;

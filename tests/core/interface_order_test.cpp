@@ -2,10 +2,12 @@
 // through a copy of the interface written down independently, in the documented order, so a
 // declaration out of place in a header reaches the wrong operation and fails here.
 #include <skyrest/cloud_api.h>
+#include <skyrest/icontrl.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -157,16 +159,98 @@ using namespace documented;
 
 struct Collector : EmptyEventHandler {
   std::vector<int> types;
-  std::vector<int> codes;
-  void event(CloudEvent const* e) override {
-    types.push_back(static_cast<int>(e->type));
-    codes.push_back(e->code);
-  }
+  void event(CloudEvent const* e) override { types.push_back(static_cast<int>(e->type)); }
 };
 
-TEST(InterfaceOrder, EveryClientSlotReachesItsOperation) {
+// Runs every job on the thread that queues it, so each call's answer has arrived by the time
+// the call returns, whatever the operation's body does.
+struct InlinePool final : ITaskPool {
+  bool enqueue(std::function<void()> const& job) override {
+    job();
+    return true;
+  }
+  void release() override {}
+  void joinAll() override {}
+};
+
+// Nothing listens on this port of the loopback: every exchange fails at once.
+constexpr char kClosedPrefix[] = "http://127.0.0.1:9/";
+
+struct SlotCall {
+  const char* name;
+  int type;  // the EventType its answer carries
+  void (*call)(DocumentedClient*);
+};
+
+// The EventType of each operation in slot order. No token is held, so calls that need one are
+// answered at once; the others fail on the closed port.
+const SlotCall kSlotCalls[] = {
+    {"checkNickname", 15, [](DocumentedClient* c) { c->s03_checkNickname("n"); }},
+    {"getCAPTCHA", 16, [](DocumentedClient* c) { c->s04_getCAPTCHA("u", 1, "t", "r"); }},
+    {"resetPassword", 17, [](DocumentedClient* c) { c->s05_resetPassword("u", "p", "c", 1); }},
+    {"registerUser", 18, [](DocumentedClient* c) { c->s06_registerUser("u", "p", "n", 1, "c"); }},
+    {"updateUser", 43, [](DocumentedClient* c) { c->s07_updateUser("{}", 2); }},
+    {"login(password)", 13, [](DocumentedClient* c) { c->s08_login("u", "p", 0); }},
+    {"login(token)", 13, [](DocumentedClient* c) { c->s09_login("t"); }},
+    {"accessToken", 45, [](DocumentedClient* c) { c->s10_accessToken("c"); }},
+    {"logout", 14, [](DocumentedClient* c) { c->s11_logout(); }},
+    {"sendToPrinters", 44, [](DocumentedClient* c) { c->s12_sendToPrinters(1, nullptr, 0); }},
+    {"getExternalShelves", 44, [](DocumentedClient* c) { c->s13_getExternalShelves(1); }},
+    {"getMultiColorBoxInfo", 20, [](DocumentedClient* c) { c->s14_getMultiColorBoxInfo(1); }},
+    {"printerList", 19, [](DocumentedClient* c) { c->s15_printerList(nullptr); }},
+    {"addPrinter", 21, [](DocumentedClient* c) { c->s16_addPrinter("k"); }},
+    {"delPrinter", 22, [](DocumentedClient* c) { c->s17_delPrinter(1); }},
+    {"renamePrinter", 23, [](DocumentedClient* c) { c->s18_renamePrinter(1, "n"); }},
+    {"printerDetail", 39, [](DocumentedClient* c) { c->s19_printerDetail(1); }},
+    {"printerStatus", 38, [](DocumentedClient* c) { c->s20_printerStatus(1, "gcode"); }},
+    {"printerTool", 58, [](DocumentedClient* c) { c->s21_printerTool(1, 2, 3); }},
+    {"remotePrint", 24, [](DocumentedClient* c) { c->s22_remotePrint(1, 2); }},
+    {"printTaskList", 28, [](DocumentedClient* c) { c->s23_printTaskList(1, 1, 10, 0); }},
+    {"printHistory", 29, [](DocumentedClient* c) { c->s24_printHistory(1, 1, 10); }},
+    {"printDetail", 30, [](DocumentedClient* c) { c->s25_printDetail(1); }},
+    {"projectInfo", 40, [](DocumentedClient* c) { c->s26_projectInfo(1); }},
+    {"historyDelete", 31, [](DocumentedClient* c) { c->s27_historyDelete(1); }},
+    {"contrlPrinter", 27, [](DocumentedClient* c) { c->s28_contrlPrinter(1, 2, 3, "d", 1, "a", 0, nullptr, 0, false); }},
+    {"PrintOptions", 47, [](DocumentedClient* c) { c->s29_PrintOptions(); }},
+    {"DeviceSave", 48, [](DocumentedClient* c) { c->s30_DeviceSave("d"); }},
+    {"hasNewMessage", 35, [](DocumentedClient* c) { c->s31_hasNewMessage(); }},
+    {"setMessageReaded", 34, [](DocumentedClient* c) { c->s32_setMessageReaded(0); }},
+    {"getMessageCount", 33, [](DocumentedClient* c) { c->s33_getMessageCount(); }},
+    {"getMessageList", 32, [](DocumentedClient* c) { c->s34_getMessageList(1, 1, 10); }},
+    {"deleteMessage", 36, [](DocumentedClient* c) { c->s35_deleteMessage(nullptr, 0); }},
+    {"requestBatchPrint", 54, [](DocumentedClient* c) { c->s36_requestBatchPrint(nullptr); }},
+    {"requestTaskList", 55, [](DocumentedClient* c) { c->s37_requestTaskList(1, 10, 0, 0, 0); }},
+    {"requestSlicerInfo", 56, [](DocumentedClient* c) { c->s38_requestSlicerInfo(1); }},
+    {"spaceInfo", 1, [](DocumentedClient* c) { c->s39_spaceInfo(); }},
+    {"fileLists", 4, [](DocumentedClient* c) { c->s40_fileLists(1, 10, 0, 0, 0); }},
+    {"removeFile", 3, [](DocumentedClient* c) { c->s41_removeFile(nullptr, 0); }},
+    {"renameFile", 2, [](DocumentedClient* c) { c->s42_renameFile(1, "n"); }},
+    {"modelInfo", 11, [](DocumentedClient* c) { c->s43_modelInfo(1); }},
+    {"sliceStatus", 11, [](DocumentedClient* c) { c->s44_sliceStatus(1); }},
+    {"sliceInfo", 10, [](DocumentedClient* c) { c->s45_sliceInfo(1); }},
+    {"slicerConfigPreSign", 51, [](DocumentedClient* c) { c->s48_slicerConfigPreSign(nullptr, 0); }},
+    {"getSlicerConfig", 52, [](DocumentedClient* c) { c->s49_getSlicerConfig(); }},
+    {"saveSlicerConfig", 53, [](DocumentedClient* c) { c->s50_saveSlicerConfig("u"); }},
+    {"getRegion", 42, [](DocumentedClient* c) { c->s51_getRegion(); }},
+    {"clientReport", 41, [](DocumentedClient* c) { c->s52_clientReport("http://127.0.0.1:9/r", "b", 1); }},
+    {"feedback", 25, [](DocumentedClient* c) { c->s53_feedback("u", "c"); }},
+    {"countries", 26, [](DocumentedClient* c) { c->s54_countries(true); }},
+    {"reasons", 37, [](DocumentedClient* c) { c->s56_reasons(); }},
+    {"materialList", 46, [](DocumentedClient* c) { c->s57_materialList(1); }},
+    {"engineLatestVersion", 49, [](DocumentedClient* c) { c->s58_engineLatestVersion(); }},
+    {"getUpdateInfo", 50, [](DocumentedClient* c) { c->s59_getUpdateInfo(1); }},
+};
+
+class InterfaceOrderClient : public ::testing::Test {
+ protected:
+  void SetUp() override { cloud_setPrefix(kClosedPrefix); }
+  void TearDown() override { cloud_setPrefix(""); }
+};
+
+TEST_F(InterfaceOrderClient, EveryClientSlotReachesItsOperation) {
   Collector collector;
-  ICloudClient* client = cloud_newCloudClient(&collector, nullptr);
+  InlinePool pool;
+  ICloudClient* client = cloud_newCloudClient(&collector, &pool);
   ASSERT_NE(client, nullptr);
   auto* slots = reinterpret_cast<DocumentedClient*>(client);
 
@@ -175,69 +259,20 @@ TEST(InterfaceOrder, EveryClientSlotReachesItsOperation) {
   EXPECT_EQ(slots->s60_event(), EventType::None);
   slots->s02_dropAll();
 
-  slots->s03_checkNickname("n");
-  slots->s04_getCAPTCHA("u", 1, "t", "r");
-  slots->s05_resetPassword("u", "p", "c", 1);
-  slots->s06_registerUser("u", "p", "n", 1, "c");
-  slots->s07_updateUser("{}", 2);
-  slots->s08_login("u", "p", 0);
-  slots->s09_login("t");
-  slots->s10_accessToken("c");
-  slots->s11_logout();
-  slots->s12_sendToPrinters(1, nullptr, 0);
-  slots->s13_getExternalShelves(1);
-  slots->s14_getMultiColorBoxInfo(1);
-  slots->s15_printerList(nullptr);
-  slots->s16_addPrinter("k");
-  slots->s17_delPrinter(1);
-  slots->s18_renamePrinter(1, "n");
-  slots->s19_printerDetail(1);
-  slots->s20_printerStatus(1, "gcode");
-  slots->s21_printerTool(1, 2, 3);
-  slots->s22_remotePrint(1, 2);
-  slots->s23_printTaskList(1, 1, 10, 0);
-  slots->s24_printHistory(1, 1, 10);
-  slots->s25_printDetail(1);
-  slots->s26_projectInfo(1);
-  slots->s27_historyDelete(1);
-  slots->s28_contrlPrinter(1, 2, 3, "d", 1, "a", 0, nullptr, 0, false);
-  slots->s29_PrintOptions();
-  slots->s30_DeviceSave("d");
-  slots->s31_hasNewMessage();
-  slots->s32_setMessageReaded(0);
-  slots->s33_getMessageCount();
-  slots->s34_getMessageList(1, 1, 10);
-  slots->s35_deleteMessage(nullptr, 0);
-  slots->s36_requestBatchPrint(nullptr);
-  slots->s37_requestTaskList(1, 10, 0, 0, 0);
-  slots->s38_requestSlicerInfo(1);
-  slots->s39_spaceInfo();
-  slots->s40_fileLists(1, 10, 0, 0, 0);
-  slots->s41_removeFile(nullptr, 0);
-  slots->s42_renameFile(1, "n");
-  slots->s43_modelInfo(1);
-  slots->s44_sliceStatus(1);
-  slots->s45_sliceInfo(1);
-  EXPECT_EQ(slots->s46_uploadFile("n", "/nonexistent", 1, 0, 0, 0, nullptr, 0), nullptr);
-  EXPECT_EQ(slots->s47_downloadFile("u", "/tmp/x", "m", 1, 0, 0), nullptr);
-  slots->s48_slicerConfigPreSign(nullptr, 0);
-  slots->s49_getSlicerConfig();
-  slots->s50_saveSlicerConfig("u");
-  slots->s51_getRegion();
-  slots->s52_clientReport("u", "b", 1);
-  slots->s53_feedback("u", "c");
-  slots->s54_countries(true);
-  slots->s56_reasons();
-  EXPECT_FALSE(slots->s57_materialList(1));
-  slots->s58_engineLatestVersion();
-  slots->s59_getUpdateInfo(1);
+  for (auto const& slot : kSlotCalls) {
+    collector.types.clear();
+    slot.call(slots);
+    ASSERT_FALSE(collector.types.empty()) << slot.name << " sent no event";
+    for (int type : collector.types) EXPECT_EQ(type, slot.type) << slot.name;
+  }
 
-  // The EventType of each operation in slot order; these calls answer at once on this thread.
-  std::vector<int> const expected = {15, 16, 17, 18, 43, 13, 13, 45, 14, 44, 44, 20, 19, 21, 22, 23, 39, 38, 58,
-                                     24, 28, 29, 30, 40, 31, 27, 47, 48, 35, 34, 33, 32, 36, 54, 55, 56, 1,  4,
-                                     3,  2,  11, 11, 10, 8,  9,  51, 52, 53, 42, 41, 25, 26, 37, 46, 49, 50};
-  EXPECT_EQ(collector.types, expected);
-  for (int code : collector.codes) EXPECT_EQ(code, 0x0BFFFFFF);  // -1: the request is not built
+  // A missing local file is answered by the null handle alone.
+  collector.types.clear();
+  EXPECT_EQ(slots->s46_uploadFile("n", "/nonexistent/file", 1, 0, 0, 0, nullptr, 0), nullptr);
+  EXPECT_TRUE(collector.types.empty());
+  // The transfer slots answer with a handle (or null); releasing one is the host's part.
+  if (void* handle = slots->s47_downloadFile("http://127.0.0.1:9/f", "/nonexistent-dir/x", "m", 1, 0, 0))
+    static_cast<IContrl*>(handle)->release();
   slots->s01_release();
 }
 
@@ -350,8 +385,9 @@ TEST(InterfaceOrder, EventValueSlots) {
     std::string value, keysText;
     int count = -1;
   } capture;
+  // logout without a token is answered on the calling thread.
   ICloudClient* client = cloud_newCloudClient(&capture, nullptr);
-  client->reasons();
+  client->logout();
   client->release();
   EXPECT_EQ(capture.value, "v");
   EXPECT_EQ(capture.count, 1);

@@ -24,6 +24,10 @@
 
 namespace servicetest {
 
+// Content-Type fields as the server receives them.
+inline constexpr char kForm[] = "application/x-www-form-urlencoded";
+inline constexpr char kJson[] = "application/json; charset=UTF-8";
+
 struct SeenEvent {
   EventType type;
   int isError;

@@ -4,15 +4,15 @@
 #include <common/content_type.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 using servicetest::CloudTest;
+using servicetest::kForm;
+using servicetest::kJson;
 using servicetest::Host;
 
 namespace {
-
-constexpr char kForm[] = "application/x-www-form-urlencoded";
-constexpr char kJson[] = "application/json; charset=UTF-8";
 
 struct WireCase {
   char const* name;

@@ -16,8 +16,8 @@ namespace {
 using LoginReply = ResponseBase<LoginDataImpl>;
 constexpr int kNotSent = -1;
 
-// The token is stored before the state says "logged in": a host thread that sees state 1 and
-// sends at once takes the client's lock after updateToken released it, so it carries the token.
+// Token and state change together under the client's lock, the token first: a host thread that
+// sees state 1 and sends at once takes that lock after them, so it carries the token.
 void applyLogin(CloudClient* client, int status, LoginReply const& reply) {
   if (status != 200) {
     client->sendErrorEvent(EventType::Login, status);
@@ -29,8 +29,10 @@ void applyLogin(CloudClient* client, int status, LoginReply const& reply) {
     client->sendEventToHandler(event.get());
     return;
   }
-  client->updateToken(reply.data.token.c_str(), 0);
-  client->setLoginState(LoginState::LoggedIn);
+  client->underLock([&] {
+    client->updateToken(reply.data.token.c_str(), 0);
+    client->setLoginState(LoginState::LoggedIn);
+  });
   if (EventHandler* const host = client->handler()) host->event(&reply.data.user);
 }
 
@@ -89,8 +91,10 @@ void CloudClient::logout() {
     handler = new FunctionHandler<Reply>([this](int status, Reply const& reply, CONTENT_TYPE_ID, IHeader*) {
       auto const event = skyrest::send_detail::outcomeEvent(this, EventType::Logout, status, reply);
       if (status == 200 && reply.code == 1) {
-        updateToken(nullptr, 0);
-        setLoginState(LoginState::LoggedOut);
+        underLock([this] {
+          updateToken(nullptr, 0);
+          setLoginState(LoginState::LoggedOut);
+        });
       }
       sendEventToHandler(event.get());
     });

@@ -116,6 +116,11 @@ void BaseClient::OnExpire(CloudEvent const& event) {
   handlerTokenExpire();
 }
 
+void BaseClient::underLock(std::function<void()> const& step) {
+  std::lock_guard lock(d->mutex);
+  step();
+}
+
 void BaseClient::retire() {
   // A send still under way on another thread finishes before the client goes: its reply may
   // have come back on a worker that releases the client from inside the host's handler.

@@ -10,6 +10,8 @@
 
 #include <common/content_type.h>
 
+#include <functional>
+
 class EventHandler;
 class IHeader;
 class ITaskPool;
@@ -44,6 +46,9 @@ class SKYREST_API BaseClient : public BaseConfig {
   bool SendRequest(UrlIndex endpoint, int method, const char* body, unsigned long length,
                    ResHandler* handler, CONTENT_TYPE_ID contentType, IHeader* headers, unsigned int,
                    bool needToken);
+  // Runs a step under the client's lock, so that another thread sees all of it or none (the
+  // lock is recursive: the step may call the client's own setters).
+  void underLock(std::function<void()> const& step);
   // The token-expiry test every event passes before the host sees it.
   void OnExpire(CloudEvent const& event);
   EventHandler* handler() const;

@@ -1,6 +1,7 @@
 // HttpClient::DownloadFile: a HEAD to see that the URL answers, then a GET into the local file
-// with the MD5 of the bytes computed on the way.
+// with the MD5 of the bytes computed on the way, alongside the network.
 #include <skyrest/http/http_client.h>
+#include <skyrest/http/transfer_sink.h>
 #include <skyrest/http/transfer_target.h>
 
 #include <curl/curl.h>
@@ -44,15 +45,17 @@ int HttpClient::DownloadFile(std::string const& url, std::string const& localPat
     curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, buffer);
     std::function<void()> const releaseProgress = SetProgress(function, false);
     std::string const expected = upper(md5);
-    bool md5Failed = false;
-    int const result = Request(
-        [&](int status, std::istream&, unsigned long, HeaderMap const&, std::string const& received) {
-          if (status != CURLE_ABORTED_BY_CALLBACK && !expected.empty() && expected != received)
-            md5Failed = true;
-        },
-        GET, true, nullptr, 0, &target.stream(), true);
+    int result;
+    std::string received;
+    {
+      skyrest::http::DigestingSink sink(target.stream(), !expected.empty());
+      std::ostream body(&sink);
+      result = Request({}, GET, true, nullptr, 0, &body, false);
+      received = sink.md5();
+    }
     releaseProgress();
 
+    bool const md5Failed = result != CURLE_ABORTED_BY_CALLBACK && !expected.empty() && expected != received;
     if (md5Failed) return kMd5Mismatch;
     if (result != kHttpOk) return result;
     return target.commit() ? 0 : kCannotWrite;

@@ -1,0 +1,313 @@
+// downloadFile end to end: HEAD, GET into the local file, MD5 check, one event 9, and the old
+// file kept whenever the download does not succeed.
+#include "transfer_fixture.h"
+
+#include <skyrest/detail/impl/cloud_client.h>
+#include <skyrest/http/ctrl_impl.h>
+
+#include <common/hex.h>
+#include <common/md5.h>
+
+#include <atomic>
+#include <thread>
+
+using transfertest::Host;
+using transfertest::transferCode;
+using transfertest::TransferTest;
+
+namespace {
+
+constexpr int kDownloadDone = 9;
+
+std::string md5Hex(std::string const& bytes, char const* digits = "0123456789abcdef") {
+  cMd5 md;
+  md.write(bytes.data(), bytes.size());
+  char digest[16];
+  md.sum(digest);
+  std::string text(32, '\0');
+  bin2hex(text.data(), digest, sizeof digest, digits);
+  return text;
+}
+
+}  // namespace
+
+class Download : public TransferTest {
+ protected:
+  Ctrl* download(std::string const& path, std::string const& target, std::string const& md5 = "",
+                 unsigned int requestID = 7) {
+    std::string const url = cloud.url(path);
+    return client->downloadFile(url.c_str(), target.c_str(), md5.c_str(), requestID, 5, 0);
+  }
+};
+
+TEST_F(Download, WritesTheFileReportsProgressAndEndsWithOneEvent) {
+  std::string const bytes(300000, 'q');
+  cloud.bucket("/bucket/");
+  cloud.putObject("/bucket/a.bin", bytes);
+  std::string const target = (dir / "sub" / "dir" / "a.bin").string();  // directories are made
+  Ctrl* ctrl = download("/bucket/a.bin", target, md5Hex(bytes), 4294967295u);
+  ASSERT_NE(ctrl, nullptr);
+  auto const done = host.waitEvent(kDownloadDone);
+  pool.waitIdle();
+  EXPECT_EQ(done.isError, 0);
+  EXPECT_EQ(done.code, 0x08000000);
+  EXPECT_EQ(done.values.at("requestID"), "-1");
+  EXPECT_EQ(read(target), bytes);
+  EXPECT_EQ(host.order(), (std::vector<int>{Host::kProgress, kDownloadDone}));
+  auto const progress = host.progress();
+  EXPECT_EQ(progress.back().type, 1);
+  EXPECT_EQ(progress.back().requestID, -1);
+  EXPECT_EQ(progress.back().dlnow, static_cast<std::int64_t>(bytes.size()));
+  auto const seen = cloud.requests();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].method, "HEAD");
+  EXPECT_EQ(seen[1].method, "GET");
+  EXPECT_EQ(std::filesystem::directory_iterator(dir / "sub" / "dir")->path().filename(), "a.bin");
+  ctrl->release();
+}
+
+// Bodies larger than what the writer hands over at once: the digest and the file still see
+// every byte, in order.
+TEST_F(Download, ALargeBodyKeepsItsMD5AndItsBytes) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < (5u << 20) + 123; ++i) bytes += std::to_string(i) + ",";
+  cloud.bucket("/bucket/");
+  cloud.putObject("/bucket/large", bytes);
+  std::string const target = (dir / "large").string();
+  Ctrl* ctrl = client->downloadFile(cloud.url("/bucket/large").c_str(), target.c_str(), md5Hex(bytes).c_str(), 1, 5,
+                                    16 << 10);
+  EXPECT_EQ(host.waitEvent(kDownloadDone).code, 0x08000000);
+  pool.waitIdle();
+  EXPECT_TRUE(read(target) == bytes);
+  ctrl->release();
+}
+
+TEST_F(Download, MD5IsComparedWithoutRegardToCase) {
+  std::string const bytes = "some bytes";
+  cloud.bucket("/bucket/");
+  cloud.putObject("/bucket/b", bytes);
+  Ctrl* ctrl = download("/bucket/b", (dir / "b").string(), md5Hex(bytes, "0123456789ABCDEF"));
+  EXPECT_EQ(host.waitEvent(kDownloadDone).code, 0x08000000);
+  pool.waitIdle();
+  ctrl->release();
+}
+
+// Every failure: the right status, the file that was there before untouched, nothing left over.
+TEST_F(Download, AFailedDownloadKeepsTheOldFile) {
+  struct Case {
+    char const* name;
+    std::function<void(standin::StandInCloud&)> serve;
+    bool withMd5;
+    int status;
+  };
+  std::string const bytes(200000, 'n');
+  Case const cases[] = {
+      {"HEAD answers 404", [](auto& c) { c.bucket("/bucket/"); }, false, 404},
+      {"MD5 mismatch",
+       [&](auto& c) {
+         c.bucket("/bucket/");
+         c.putObject("/bucket/f", bytes + "x");
+       },
+       true, -1000},
+      {"GET answers 404 with an MD5 given",
+       [](auto& c) {
+         c.route("HEAD", "/f", standin::Reply{});
+         c.route("GET", "/f", standin::Reply{.status = 404});
+       },
+       true, -1000},
+      {"GET answers 500", [](auto& c) {
+         c.route("HEAD", "/f", standin::Reply{});
+         c.route("GET", "/f", standin::Reply{.status = 500});
+       },
+       false, 22},
+      {"cut in mid-body", [&](auto& c) {
+         c.route("HEAD", "/f", standin::Reply{});
+         c.route("GET", "/f", standin::Reply{.body = bytes, .cutAfter = 1000});
+       },
+       false, 18},
+      {"no such host port", [](auto&) {}, false, 7},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    cloud.reset();
+    c.serve(cloud);
+    std::string const target = file("kept", "the old file");
+    bool const prefixed = std::string(c.name) != "GET answers 404 with an MD5 given" &&
+                          std::string(c.name) != "GET answers 500" && std::string(c.name) != "cut in mid-body";
+    std::string url = prefixed ? cloud.url("/bucket/f") : cloud.url("/f");
+    if (c.status == 7) url = "http://127.0.0.1:1/f";
+    std::string const md5 = c.withMd5 ? md5Hex(bytes) : "";
+    Host local;
+    ICloudClient* other = cloud_newCloudClient(&local, &pool);
+    Ctrl* ctrl = other->downloadFile(url.c_str(), target.c_str(), md5.c_str(), 1, 5, 0);
+    auto const done = local.waitEvent(kDownloadDone);
+    pool.waitIdle();
+    EXPECT_EQ(done.isError, 1);
+    EXPECT_EQ(done.code, transferCode(c.status));
+    EXPECT_EQ(read(target), "the old file");
+    EXPECT_EQ(entries(), std::vector<std::string>{"kept"});
+    ctrl->release();
+    other->release();
+  }
+}
+
+TEST_F(Download, AFailedDownloadToANewPathLeavesNothing) {
+  cloud.bucket("/bucket/");
+  Ctrl* ctrl = download("/bucket/missing", (dir / "new").string());
+  EXPECT_EQ(host.waitEvent(kDownloadDone).code, transferCode(404));
+  pool.waitIdle();
+  EXPECT_TRUE(entries().empty());
+  ctrl->release();
+}
+
+TEST_F(Download, AWriteThatFailsFailsTheDownload) {
+  cloud.bucket("/bucket/");
+  cloud.putObject("/bucket/big", std::string(6u << 20, 'w'));
+  Ctrl* ctrl = download("/bucket/big", "/dev/full");
+  auto const done = host.waitEvent(kDownloadDone);
+  pool.waitIdle();
+  EXPECT_EQ(done.isError, 1);
+  EXPECT_EQ(done.code, transferCode(23));
+  // The device is written in place, never replaced by a file.
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  ctrl->release();
+}
+
+TEST_F(Download, AnUnwritableFolderGivesMinusOne) {
+  std::string const blocker = file("plain", "x");
+  Ctrl* ctrl = download("/bucket/x", blocker + "/below/x");
+  EXPECT_EQ(host.waitEvent(kDownloadDone).code, transferCode(-1));
+  pool.waitIdle();
+  EXPECT_TRUE(cloud.requests().empty());
+  ctrl->release();
+}
+
+TEST_F(Download, NullTextsReturnNullAndSendNothing) {
+  std::string const url = cloud.url("/x");
+  std::string const path = (dir / "x").string();
+  EXPECT_EQ(client->downloadFile(nullptr, path.c_str(), "", 1, 1, 0), nullptr);
+  EXPECT_EQ(client->downloadFile(url.c_str(), nullptr, "", 1, 1, 0), nullptr);
+  EXPECT_EQ(client->downloadFile(url.c_str(), path.c_str(), nullptr, 1, 1, 0), nullptr);
+  pool.waitIdle();
+  EXPECT_TRUE(host.events().empty());
+  EXPECT_TRUE(cloud.requests().empty());
+}
+
+TEST_F(Download, AJobThePoolRefusesStillEndsWithEvent9) {
+  pool.refuse();
+  Ctrl* ctrl = download("/bucket/x", (dir / "x").string(), "", 12);
+  ASSERT_NE(ctrl, nullptr);
+  auto const events = host.events();  // sent before downloadFile returned
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, kDownloadDone);
+  EXPECT_EQ(events[0].isError, 1);
+  EXPECT_EQ(events[0].code, transferCode(-1));
+  EXPECT_EQ(events[0].values.at("requestID"), "12");
+  ctrl->release();
+}
+
+class DownloadControl : public Download {};
+
+TEST_F(DownloadControl, StopBeforeTheStartEndsItWith42) {
+  cloud.bucket("/bucket/");
+  cloud.putObject("/bucket/s", std::string(5000, 's'));
+  pool.holdJobs(true);
+  std::string const target = file("s", "old");
+  Ctrl* ctrl = download("/bucket/s", target);
+  EXPECT_TRUE(ctrl->stop());
+  EXPECT_FALSE(ctrl->pause());  // nothing set up yet
+  pool.holdJobs(false);
+  auto const done = host.waitEvent(kDownloadDone);
+  pool.waitIdle();
+  EXPECT_EQ(done.code, transferCode(42));
+  EXPECT_TRUE(host.progress().empty());
+  EXPECT_EQ(read(target), "old");
+  ctrl->release();
+}
+
+TEST_F(DownloadControl, StopDuringTheTransferEndsItWith42) {
+  standin::Reply slow{.repeatCount = 200u << 20};
+  cloud.route("*", "/slow", slow);
+  std::atomic<Ctrl*> running{nullptr};
+  host.onProgress = [&](ProgressResponse const& p) {
+    if (p.dlnow > 0)
+      if (Ctrl* c = running.exchange(nullptr)) c->stop();
+  };
+  Ctrl* ctrl = download("/slow", (dir / "slow").string(), std::string(32, 'A'));  // 42 wins over the MD5
+  running = ctrl;
+  auto const done = host.waitEvent(kDownloadDone);
+  pool.waitIdle();
+  EXPECT_EQ(done.code, transferCode(42));
+  EXPECT_LT(host.progress().back().dlnow, 200 << 20);
+  EXPECT_TRUE(entries().empty());
+  ctrl->release();
+}
+
+TEST_F(DownloadControl, PauseHoldsTheBytesAndResumeFinishes) {
+  std::size_t const size = 64u << 20;
+  cloud.route("*", "/big", standin::Reply{.repeatCount = size});
+  std::atomic<Ctrl*> running{nullptr};
+  std::atomic<bool> paused{false};
+  host.onProgress = [&](ProgressResponse const& p) {
+    if (p.dlnow > 0 && !paused)
+      if (Ctrl* c = running.load()) paused = c->pause();
+  };
+  Ctrl* ctrl = download("/big", (dir / "big").string());
+  running = ctrl;
+  while (!paused) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  auto const before = host.progress().back().dlnow;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  auto const after = host.progress().back().dlnow;
+  EXPECT_EQ(before, after) << "bytes arrived while paused";
+  EXPECT_LT(after, static_cast<std::int64_t>(size));
+  EXPECT_TRUE(ctrl->resume());
+  auto const done = host.waitEvent(kDownloadDone);
+  pool.waitIdle();
+  EXPECT_EQ(done.code, 0x08000000);
+  EXPECT_EQ(std::filesystem::file_size(dir / "big"), size);
+  ctrl->release();
+}
+
+// The stall rule, with a limit short enough for a test; the handle is driven on this thread.
+class DownloadStall : public Download {
+ protected:
+  int run(std::string const& path, std::function<void(Ctrl&)> const& during = nullptr) {
+    auto* owner = dynamic_cast<CloudClient*>(client);
+    Ctrl ctrl(owner);
+    ctrl.impl()->setStallLimit(std::chrono::milliseconds(400));
+    std::thread control;
+    if (during) control = std::thread([&] { during(ctrl); });
+    ctrl.impl()->Download(cloud.url(path), (dir / "stall").string(), "", 3, 5, 0, false);
+    if (control.joinable()) control.join();
+    return host.waitEvent(kDownloadDone).code;
+  }
+};
+
+TEST_F(DownloadStall, AServerThatStopsSendingEndsWithStatus6) {
+  cloud.route("HEAD", "/stall", standin::Reply{});
+  cloud.route("GET", "/stall", standin::Reply{.body = "late", .delayMs = 3000});
+  auto const start = std::chrono::steady_clock::now();
+  EXPECT_EQ(run("/stall"), transferCode(6));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+}
+
+TEST_F(DownloadStall, TheClockStartsWithTheTransferNotWithTheHandle) {
+  cloud.route("*", "/stall", standin::Reply{.body = "fine"});
+  auto* owner = dynamic_cast<CloudClient*>(client);
+  Ctrl ctrl(owner);
+  ctrl.impl()->setStallLimit(std::chrono::milliseconds(200));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a long wait in the queue
+  EXPECT_TRUE(ctrl.impl()->Download(cloud.url("/stall"), (dir / "ok").string(), "", 3, 5, 0, false));
+  EXPECT_EQ(read((dir / "ok").string()), "fine");
+}
+
+TEST_F(DownloadStall, APauseLongerThanTheLimitEndsTheTransfer) {
+  cloud.route("*", "/stall", standin::Reply{.repeatCount = 64u << 20});
+  std::atomic<Ctrl*> running{nullptr};
+  host.onProgress = [&](ProgressResponse const& p) {
+    if (p.dlnow > 0)
+      if (Ctrl* c = running.exchange(nullptr)) c->pause();
+  };
+  EXPECT_EQ(run("/stall", [&](Ctrl& c) { running = &c; }), transferCode(6));
+}

@@ -206,6 +206,38 @@ TEST_F(Download, AJobThePoolRefusesStillEndsWithEvent9) {
   ctrl->release();
 }
 
+// The host may release the client while a download waits in its own pool: the job then finds
+// the client gone and touches nothing of it.
+TEST_F(Download, AJobThatOutlivesItsClientDoesNothing) {
+  cloud.bucket("/bucket/");
+  cloud.putObject("/bucket/late", "late");
+  pool.holdJobs(true);
+  Ctrl* ctrl = download("/bucket/late", (dir / "late").string());
+  client->release();
+  client = nullptr;
+  pool.holdJobs(false);
+  pool.waitIdle();
+  EXPECT_TRUE(host.events().empty());
+  EXPECT_TRUE(cloud.requests().empty());
+  ctrl->release();
+}
+
+// Releasing the client while a download runs waits for it; the completion still arrives.
+TEST_F(Download, ReleasingTheClientDuringADownloadWaitsForItsEnd) {
+  cloud.route("HEAD", "/slow", standin::Reply{});
+  cloud.route("GET", "/slow", standin::Reply{.body = "slow", .delayMs = 300});
+  std::atomic<bool> started{false};
+  host.onProgress = [&](ProgressResponse const&) { started = true; };
+  Ctrl* ctrl = download("/slow", (dir / "slow").string());
+  while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  client->release();
+  client = nullptr;
+  auto const events = host.events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].code, 0x08000000);
+  ctrl->release();
+}
+
 class DownloadControl : public Download {};
 
 TEST_F(DownloadControl, StopBeforeTheStartEndsItWith42) {

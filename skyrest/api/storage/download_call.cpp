@@ -1,4 +1,5 @@
 // downloadFile: one job on the client's pool that runs the handle's download.
+#include <skyrest/detail/impl/client_life.h>
 #include <skyrest/detail/impl/cloud_client.h>
 #include <skyrest/http/ctrl_hold.h>
 #include <skyrest/http/ctrl_impl.h>
@@ -23,10 +24,16 @@ Ctrl* CloudClient::downloadFile(char const* url, char const* localPath, char con
   bool queued = false;
   try {
     // The job holds the handle: a job dropped unrun, or a host that releases early, frees it last.
+    // It runs only while the client lives; releasing the client waits for a running download.
     queued = taskPool() != nullptr &&
-             taskPool()->enqueue([held = skyrest::http::holdCtrl(ctrl), address = std::string(url),
+             taskPool()->enqueue([held = skyrest::http::holdCtrl(ctrl), life = life(), address = std::string(url),
                                   path = std::string(localPath), expected = std::string(md5), id,
                                   timeout = static_cast<int>(timeoutSec), maxBuffer] {
+               if (!life->enter()) return;  // the client is gone: nobody to report to
+               struct Leave {
+                 skyrest::ClientLife& life;
+                 ~Leave() { life.leave(); }
+               } const leave{*life};
                held->impl()->Download(address, path, expected, id, timeout, maxBuffer, false);
              });
   } catch (...) {

@@ -121,6 +121,8 @@ void BaseClient::underLock(std::function<void()> const& step) {
   step();
 }
 
+std::shared_ptr<skyrest::ClientLife> BaseClient::life() const { return d->life; }
+
 void BaseClient::retire() {
   // A send still under way on another thread finishes before the client goes: its reply may
   // have come back on a worker that releases the client from inside the host's handler.

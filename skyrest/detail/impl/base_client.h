@@ -11,6 +11,11 @@
 #include <common/content_type.h>
 
 #include <functional>
+#include <memory>
+
+namespace skyrest {
+class ClientLife;
+}
 
 class EventHandler;
 class IHeader;
@@ -52,6 +57,9 @@ class SKYREST_API BaseClient : public BaseConfig {
   // The token-expiry test every event passes before the host sees it.
   void OnExpire(CloudEvent const& event);
   EventHandler* handler() const;
+  // Shared with work that runs outside a reply (a download job), so it can tell whether the
+  // client is still there before it touches it.
+  std::shared_ptr<skyrest::ClientLife> life() const;
 
  protected:
   // No reply of this client is delivered after this returns; replies being delivered on other

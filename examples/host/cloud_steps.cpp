@@ -32,12 +32,7 @@ void keepTraceLine(int, char const* text) {
 constexpr char kPassword[] = "demo-password";
 constexpr char kToken[] = "tok-demo-7f3a";
 
-standin::Reply json(std::string body) {
-  standin::Reply reply;
-  reply.contentType = "application/json; charset=UTF-8";
-  reply.body = std::move(body);
-  return reply;
-}
+using standin::jsonReply;
 
 constexpr char kUploadKey[] = "/bucket/uploads/cube.gcode";
 
@@ -55,10 +50,10 @@ std::string describe(KeptEvent const& event) {
 
 void scriptCloud(Run& run) {
   standin::StandInCloud& cloud = run.cloud;
-  cloud.route("POST", "/user/public/login", json(R"({"code":1,"msg":"ok","data":{"token":")" + std::string(kToken) + R"(",
+  cloud.route("POST", "/user/public/login", jsonReply(R"({"code":1,"msg":"ok","data":{"token":")" + std::string(kToken) + R"(",
       "user":{"id":42,"user_nickname":"Demo Maker","user_email":"demo@example.com"}}})"));
-  cloud.route("POST", "/work/index/getUserStore", json(R"({"code":1,"data":{}})"));
-  cloud.route("POST", "/portal/index/country", json(R"({"code":1,"msg":"ok","data":[
+  cloud.route("POST", "/work/index/getUserStore", jsonReply(R"({"code":1,"data":{}})"));
+  cloud.route("POST", "/portal/index/country", jsonReply(R"({"code":1,"msg":"ok","data":[
       {"id":49,"hot":1,"code":"DE","name":"Germany","code2":"DEU","prefix":"49"},
       {"id":33,"hot":1,"code":"FR","name":"France","code2":"FRA","prefix":"33"},
       {"id":1,"hot":0,"code":"US","name":"United States","code2":"USA","prefix":"1"}]})"));
@@ -66,9 +61,9 @@ void scriptCloud(Run& run) {
   cloud.bucket("/bucket/", "md5");
   std::string const presigned = run.cloudUrl + std::string(kUploadKey).substr(1);
   cloud.route("POST", "/v2/cloud_storage/lockStorageSpace",
-              json(R"({"code":1,"data":{"id":77,"preSignUrl":")" + presigned + R"("}})"));
-  cloud.route("POST", "/v2/profile/newUploadFile", json(R"({"code":1,"data":{"id":901}})"));
-  cloud.route("POST", "/v2/cloud_storage/unlockStorageSpace", json(R"({"code":1})"));
+              jsonReply(R"({"code":1,"data":{"id":77,"preSignUrl":")" + presigned + R"("}})"));
+  cloud.route("POST", "/v2/profile/newUploadFile", jsonReply(R"({"code":1,"data":{"id":901}})"));
+  cloud.route("POST", "/v2/cloud_storage/unlockStorageSpace", jsonReply(R"({"code":1})"));
   run.downloadUrl = presigned;
 }
 

@@ -1,10 +1,8 @@
 #include "stand_in_broker.h"
+#include "support/loopback_ports.h"
 
 #include "process.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,32 +12,7 @@
 
 namespace {
 
-int freePort() {
-  int const fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return -1;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  int port = -1;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-    port = ntohs(address.sin_port);
-  close(fd);
-  return port;
-}
 
-bool accepting(int port) {
-  int const fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return false;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bool const ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  close(fd);
-  return ok;
-}
 
 std::string tail(std::filesystem::path const& file) {
   std::ifstream in(file);
@@ -76,7 +49,7 @@ std::string StandInBroker::start(TlsFiles const& slicerTls,
     if (!runProgram({"mosquitto_passwd", "-b", passwords, user, password}, log))
       return "mosquitto_passwd refused an account: " + tail(log);
 
-  port_ = freePort();
+  port_ = standin::freeLoopbackPort();
   if (port_ <= 0) return "no free port on 127.0.0.1";
   std::ofstream(file("mosquitto.conf")) << "user root\npersistence false\nlog_type error\nlog_type warning\n"
                                         << "per_listener_settings true\n"
@@ -86,7 +59,7 @@ std::string StandInBroker::start(TlsFiles const& slicerTls,
                                         << "\nkeyfile " << file("broker.key") << "\nrequire_certificate true\n";
   pid_ = startProgram({KIT_MOSQUITTO, "-c", file("mosquitto.conf")}, file("mosquitto.log"));
   for (int i = 0; i < 100 && stillRunning(pid_); ++i) {
-    if (accepting(port_)) return {};
+    if (standin::acceptsOnLoopback(port_)) return {};
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   stopProgram(pid_);

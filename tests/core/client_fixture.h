@@ -77,11 +77,7 @@ class ClientTest : public ::testing::Test {
     return "{\"code\":" + std::to_string(code) + ",\"msg\":\"" + msg + "\",\"data\":\"d\"}";
   }
   void replyJson(std::string_view path, int code, std::string const& msg = "ok", int status = 200) {
-    standin::Reply reply;
-    reply.status = status;
-    reply.contentType = "application/json; charset=UTF-8";
-    reply.body = jsonReply(code, msg);
-    cloud.route("*", path, reply);
+    cloud.route("*", path, standin::jsonReply(jsonReply(code, msg), status));
   }
 
   standin::StandInCloud cloud;

@@ -175,11 +175,7 @@ class CloudTest : public ::testing::Test {
 
   // A JSON reply of the service.
   static standin::Reply json(std::string body, int status = 200) {
-    standin::Reply reply;
-    reply.status = status;
-    reply.contentType = "application/json; charset=UTF-8";
-    reply.body = std::move(body);
-    return reply;
+    return standin::jsonReply(std::move(body), status);
   }
   void waitCalls(std::size_t n) { ASSERT_TRUE(host.waitCalls(n)) << "host was called " << host.calls() << " times"; }
   // Waits for the exactly one event a call makes, and checks nothing else arrived.

@@ -209,13 +209,7 @@ struct Failure {
   char const* msg;  // expected text; null: not checked
 };
 
-standin::Reply jsonReply(std::string body, int status) {
-  standin::Reply r;
-  r.status = status;
-  r.contentType = "application/json; charset=UTF-8";
-  r.body = std::move(body);
-  return r;
-}
+using standin::jsonReply;
 
 }  // namespace
 

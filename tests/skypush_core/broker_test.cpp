@@ -3,14 +3,12 @@
 // and the CalculatePassword credentials and feeds every message to PushMessage, and a publisher
 // playing the printer.
 #include "support.h"
+#include "support/loopback_ports.h"
 
 #include <mosquitto.h>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,31 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int freePort() {
-  int const fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    if (fd >= 0) close(fd);
-    return -1;
-  }
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
-bool accepting(int port) {
-  int const fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bool const ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  close(fd);
-  return ok;
-}
 
 std::string readFile(fs::path const& path) {
   std::ifstream in(path);
@@ -91,7 +65,7 @@ class Broker {
         " && chmod 644 broker.key";
     if (std::system(make.c_str()) != 0) return why = "signing the broker certificate failed: " + readFile(dir_ / "openssl.log"), false;
 
-    port_ = freePort();
+    port_ = standin::freeLoopbackPort();
     if (port_ <= 0) return why = "no free port", false;
     writeFile(dir_ / "mosquitto.conf", "user root\npersistence false\nallow_anonymous true\nlog_type all\n"
                                        "listener " + std::to_string(port_) + " 127.0.0.1\n"
@@ -107,7 +81,7 @@ class Broker {
     }
     if (pid_ < 0) return why = "fork failed", false;
     for (int i = 0; i < 100; ++i) {
-      if (accepting(port_)) return true;
+      if (standin::acceptsOnLoopback(port_)) return true;
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;

@@ -28,6 +28,15 @@ struct Reply {
   bool close = false;                    // close the connection after the reply
 };
 
+// A reply of the service: the body as its JSON media type.
+inline Reply jsonReply(std::string body, int status = 200) {
+  Reply reply;
+  reply.status = status;
+  reply.contentType = "application/json; charset=UTF-8";
+  reply.body = std::move(body);
+  return reply;
+}
+
 // One request as the server received it.
 struct RecordedRequest {
   std::string method;

@@ -135,11 +135,7 @@ class TransferTest : public ::testing::Test {
     return names;
   }
   static standin::Reply json(std::string body, int status = 200) {
-    standin::Reply reply;
-    reply.status = status;
-    reply.contentType = "application/json; charset=UTF-8";
-    reply.body = std::move(body);
-    return reply;
+    return standin::jsonReply(std::move(body), status);
   }
 
   standin::StandInCloud cloud;

@@ -3,8 +3,8 @@
 // boost::json::parse of the same bytes; and the host's copy of a profile against strdup of the
 // same texts. Logging off. The figures that matter are the ratios within one run.
 
-#include <skyrest/records/account.h>
-#include <skyrest/records/reference_data.h>
+#include <skyrest/detail/records/account.h>
+#include <skyrest/detail/records/reference_data.h>
 
 #include <benchmark/benchmark.h>
 #include <boost/json/parse.hpp>

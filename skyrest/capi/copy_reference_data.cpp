@@ -1,7 +1,7 @@
 // The host's copies of the reference-data and multi-colour-box records.
 #include <skyrest/capi/record_copy.h>
-#include <skyrest/records/multi_color_box.h>
-#include <skyrest/records/reference_data.h>
+#include <skyrest/detail/records/multi_color_box.h>
+#include <skyrest/detail/records/reference_data.h>
 
 VL_CLOUD_COPY_FUNCTIONS(RegionResponse)
 VL_CLOUD_COPY_FUNCTIONS(MaterialResponse)

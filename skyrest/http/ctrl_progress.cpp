@@ -3,7 +3,7 @@
 #include <skyrest/detail/impl/cloud_client.h>
 #include <skyrest/event_handler.h>
 #include <skyrest/http/ctrl_impl.h>
-#include <skyrest/records/storage.h>
+#include <skyrest/detail/records/storage.h>
 
 namespace {
 constexpr std::int32_t kStalled = 6;

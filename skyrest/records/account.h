@@ -3,7 +3,7 @@
 // storage figures, and the slicer-settings locations. Field names are the JSON keys, in
 // declaration order; the host is built against this layout.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <skyrest/detail/protocol_reflection/array_wrapper.h>
 #include <skyrest/export.h>
 
 #include <cstdint>
@@ -14,7 +14,6 @@ struct CASDoorUser {
   char* email;
   char* phone;
 };
-VL_JSON_RECORD(CASDoorUser, display_name, avatar, email, phone)
 
 // The four float members are floats whatever their keys suggest.
 struct LoginResponse {
@@ -39,10 +38,6 @@ struct LoginResponse {
   char* casdoor_user_token;
   CASDoorUser casdoor_user;
 };
-VL_JSON_RECORD(LoginResponse, id, user_type, sex, user_status, task_count, avatar_store_type,
-               apply_designer_status, mobile_country_id, birthday, user_login, user_pass,
-               user_nickname, user_email, user_url, avatar, signature, mobile, casdoor_user_id,
-               casdoor_user_token, casdoor_user)
 
 struct AccessTokenResponse {
   char* id_token;
@@ -52,8 +47,6 @@ struct AccessTokenResponse {
   char* refresh_token;
   std::int64_t expires;
 };
-VL_JSON_RECORD(AccessTokenResponse, id_token, token_type, scope, access_token, refresh_token,
-               expires)
 
 struct UserInfoTotal {
   std::int32_t post_count;
@@ -61,7 +54,6 @@ struct UserInfoTotal {
   std::int32_t favorite;
   std::int32_t padding;
 };
-VL_JSON_RECORD(UserInfoTotal, post_count, like, favorite, padding)
 
 struct UserInfoUploadSizeStatus {
   char* used;
@@ -69,7 +61,6 @@ struct UserInfoUploadSizeStatus {
   std::uint64_t used_bytes;
   std::uint64_t total_bytes;
 };
-VL_JSON_RECORD(UserInfoUploadSizeStatus, used, total, used_bytes, total_bytes)
 
 struct UserInfoResponse {
   std::int32_t user_type;
@@ -120,33 +111,22 @@ struct UserInfoResponse {
   UserInfoTotal total;
   UserInfoUploadSizeStatus uploadsize_status;
 };
-VL_JSON_RECORD(UserInfoResponse, user_type, sex, last_login_time, coin, create_time, user_status,
-               score, task_count, avatar_store_type, apply_designer_status, is_inner,
-               create_day_time, register_type, mobile_country_id, register_source, new_message,
-               id, padding, label, more, birthday, balance, user_login, user_pass, user_nickname,
-               user_email, user_url, avatar, signature, last_login_ip, message_key,
-               user_activation_key, mobile, country, province, city, type, login_type,
-               professional, mobile_country_code, tourist_device_id, country_type, ip_country,
-               ip_province, ip_city, total, uploadsize_status)
 
 // The data of a profile reply: the profile sits under "user".
 struct UserInfo {
   UserInfoResponse user;
 };
-VL_JSON_RECORD(UserInfo, user)
 
 // Spelled as the service's record is spelled.
 struct SapceInfo {
   std::uint64_t used_bytes;
   std::uint64_t total_bytes;
 };
-VL_JSON_RECORD(SapceInfo, used_bytes, total_bytes)
 
 struct SlicerConfigResponse {
   char* url;
   char* preSignUrl;
 };
-VL_JSON_RECORD(SlicerConfigResponse, url, preSignUrl)
 
 // The host's copies (see skyrest/capi/record_copy.h): cloudCopy<X> turns a plain-memory copy
 // of a record into one that owns its texts and arrays; cloudFree<X> releases them once.

@@ -3,7 +3,8 @@
 // The starting values below are what a reader's fresh record holds; a key that is missing or
 // null inside an object still reads as 0 or null.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <skyrest/detail/protocol_reflection/packed_color.h>
 #include <skyrest/export.h>
 
 #include <cstdint>
@@ -16,7 +17,6 @@ struct DryingStatus {
   std::uint32_t duration;
   std::uint32_t remain_time;
 };
-VL_JSON_RECORD(DryingStatus, status, target_temp, duration, remain_time)
 
 struct Slots {
   std::int32_t index = 0;
@@ -26,7 +26,6 @@ struct Slots {
   char* sku = nullptr;
   char* type = nullptr;
 };
-VL_JSON_RECORD(Slots, index, edit_status, status, color, sku, type)
 
 }  // namespace ResponseImpl
 
@@ -36,7 +35,6 @@ struct FeedStatus {
   std::int32_t current_status;
   std::uint32_t padding;
 };
-VL_JSON_RECORD(FeedStatus, slot_index, type, current_status, padding)
 
 struct MultiBoxInfoResponse {
   std::int32_t id = 0;
@@ -51,8 +49,6 @@ struct MultiBoxInfoResponse {
   FeedStatus feed_status{};
   vl::json::ArrayWrapper<ResponseImpl::Slots> slots{};
 };
-VL_JSON_RECORD(MultiBoxInfoResponse, id, status, model_id, auto_feed, loaded_slot, temp,
-               curr_nozzle_temp, target_nozzle_temp, drying_status, feed_status, slots)
 
 struct PrinterMultiColorBoxVersion {
   std::int32_t need_update = -1;
@@ -64,8 +60,6 @@ struct PrinterMultiColorBoxVersion {
   char* target_version = nullptr;
   char* img = nullptr;
 };
-VL_JSON_RECORD(PrinterMultiColorBoxVersion, need_update, force_update, time_cost, box_id,
-               update_desc, firmware_version, target_version, img)
 
 // The host's copies (see skyrest/capi/record_copy.h): cloudCopy<X> turns a plain-memory copy
 // of a record into one that owns its texts and arrays; cloudFree<X> releases them once.

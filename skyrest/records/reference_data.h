@@ -4,7 +4,7 @@
 // version. Field names are the JSON keys, in declaration order; the host is built against
 // this layout. Texts are heap copies owned by the library until the callback returns.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <skyrest/detail/protocol_reflection/array_wrapper.h>
 #include <skyrest/export.h>
 
 struct RegionResponse {
@@ -12,7 +12,6 @@ struct RegionResponse {
   char* province;
   char* city;
 };
-VL_JSON_RECORD(RegionResponse, country, province, city)
 
 struct MaterialResponse {
   int ver_num;
@@ -20,7 +19,6 @@ struct MaterialResponse {
   char* type_name;
   char* sku;
 };
-VL_JSON_RECORD(MaterialResponse, ver_num, padding, type_name, sku)
 
 // Also the data of the cloud file confirmation, where id is the file's identifier.
 struct ReasonResponse {
@@ -34,7 +32,6 @@ struct ReasonResponse {
   char* type;
   char* help_url;
 };
-VL_JSON_RECORD(ReasonResponse, id, reason, push, ui_style, popup, padding, desc, type, help_url)
 
 struct CountryResponse {
   int id;
@@ -47,7 +44,6 @@ struct CountryResponse {
   char* prefix;
   char* idn;
 };
-VL_JSON_RECORD(CountryResponse, id, hot, code, name, code2, name_cn, tag, prefix, idn)
 
 struct UpdateResponse {
   int id;
@@ -64,9 +60,6 @@ struct UpdateResponse {
   char* update_content_us;
   vl::json::ArrayWrapper<char*> content;
 };
-VL_JSON_RECORD(UpdateResponse, id, version_code, platform, is_force_update, is_show, create_time,
-               size, download_url, version_name, package_md5, update_content_cn,
-               update_content_us, content)
 
 // create_time is a text here, unlike in UpdateResponse.
 struct EngineVersion {
@@ -81,8 +74,6 @@ struct EngineVersion {
   char* create_time;
   char* update_time;
 };
-VL_JSON_RECORD(EngineVersion, id, version_code, draft, del_flag, param_version, data_url,
-               update_desc_cn, update_desc_en, create_time, update_time)
 
 // The host's copies (see skyrest/capi/record_copy.h): cloudCopy<X> turns a plain-memory copy
 // of a record into one that owns its texts and arrays; cloudFree<X> releases them once.

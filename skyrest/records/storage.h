@@ -1,7 +1,6 @@
 #pragma once
 // Records of the cloud file transfers handed to the host. The host is built against this layout.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
 #include <skyrest/export.h>
 
 #include <cstdint>
@@ -17,7 +16,6 @@ struct ProgressResponse {
   std::int64_t eta;        // estimated seconds left
   double speed;            // average bytes per second so far
 };
-VL_JSON_RECORD(ProgressResponse, type, requestID, dltotal, dlnow, ultotal, ulnow, eta, speed)
 
 // The host's copies (see skyrest/capi/record_copy.h). The record holds no texts or arrays, so
 // a plain copy already owns everything; the pair exists so a host treats every record alike.

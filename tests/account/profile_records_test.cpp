@@ -1,7 +1,7 @@
 // Reading the profile, storage and slicer-settings replies, and copying their records.
 #include "service/load_reply.h"
 
-#include <skyrest/records/account.h>
+#include <skyrest/detail/records/account.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Reading the multi-colour-box list and copying its records.
 #include "load_reply.h"
 
-#include <skyrest/records/multi_color_box.h>
+#include <skyrest/detail/records/multi_color_box.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Reading the reference-data replies and the host's copies of their records.
 #include "load_reply.h"
 
-#include <skyrest/records/reference_data.h>
+#include <skyrest/detail/records/reference_data.h>
 
 #include <gtest/gtest.h>
 

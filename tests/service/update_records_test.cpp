@@ -1,7 +1,7 @@
 // Reading the update-information and engine-version replies, and copying their records.
 #include "load_reply.h"
 
-#include <skyrest/records/reference_data.h>
+#include <skyrest/detail/records/reference_data.h>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <skyrest/api/account/login_reply.h>
 #include <skyrest/api/service/exported_reply.h>
-#include <skyrest/records/account.h>
+#include <skyrest/detail/records/account.h>
 
 #include <vector>
 

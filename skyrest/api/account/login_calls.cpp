@@ -1,6 +1,6 @@
 // Login with a password or an access token, the OAuth code exchange, and logout.
 #include <skyrest/api/account/account_replies.h>
-#include <skyrest/api/service/record_request.h>
+#include <skyrest/api/call_pattern.h>
 #include <skyrest/detail/impl/global_config.h>
 #include <skyrest/detail/impl/query_builder.h>
 #include <skyrest/detail/impl/send_helpers.h>
@@ -45,7 +45,7 @@ void loginImpl(CloudClient* client, std::string const& body, UrlIndex endpoint, 
   } catch (...) {
     return;
   }
-  client->SendRequest(endpoint, skyrest::records::kMethodPost, body.data(), body.size(), handler, contentType,
+  client->SendRequest(endpoint, skyrest::call::kPost, body.data(), body.size(), handler, contentType,
                       nullptr, 0, false);
 }
 
@@ -66,7 +66,7 @@ void CloudClient::login(char const* accessToken) {
     return;
   }
   boost::json::object body;
-  body["device_type"] = device();
+  body["device_type"] = deviceText();
   body["access_token"] = accessToken;
   body["pc_id"] = pcid();
   loginImpl(this, boost::json::serialize(body), UrlIndex::LoginWithAccessToken, CONTENT_TYPE_JSON);
@@ -79,7 +79,7 @@ void CloudClient::accessToken(char const* code) {
   SendRequesetCommonHandler<Reply>(
       this, UrlIndex::GetOauthToken, EventType::AccessToken, query,
       [this](Reply const& reply) { handler()->event(&reply.data); }, false, CONTENT_TYPE_FORM,
-      skyrest::records::kMethodGet);
+      skyrest::call::kGet);
 }
 
 void CloudClient::logout() {
@@ -101,6 +101,6 @@ void CloudClient::logout() {
   } catch (...) {
     return;
   }
-  SendRequest(UrlIndex::Logout, skyrest::records::kMethodPost, body.data(), body.size(), handler, CONTENT_TYPE_FORM,
+  SendRequest(UrlIndex::Logout, skyrest::call::kPost, body.data(), body.size(), handler, CONTENT_TYPE_FORM,
               nullptr, 0, true);
 }

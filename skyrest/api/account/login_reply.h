@@ -1,7 +1,7 @@
 #pragma once
 // The data of a login reply: the token the client keeps and the user handed to the host.
 
-#include <skyrest/records/account.h>
+#include <skyrest/detail/records/account.h>
 
 #include <string>
 

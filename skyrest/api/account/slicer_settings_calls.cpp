@@ -1,7 +1,7 @@
 // Where the user's slicer settings live in the cloud storage: presigned URLs for named files,
 // and the stored location.
 #include <skyrest/api/account/account_replies.h>
-#include <skyrest/api/service/record_request.h>
+#include <skyrest/api/call_pattern.h>
 #include <skyrest/detail/impl/send_helpers.h>
 #include <skyrest/event_handler.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-using skyrest::records::count;
-using skyrest::records::first;
+using skyrest::call::count;
+using skyrest::call::first;
 
 namespace {
 constexpr int kNotSent = -1;
@@ -35,7 +35,7 @@ void CloudClient::slicerConfigPreSign(char const** names, unsigned long namesCou
   SendRequesetCommonHandler<Reply>(
       this, UrlIndex::GetPreSignUrlArrWithName, EventType::SlicerConfigPreSign, boost::json::serialize(body),
       [this](Reply const& reply) { handler()->event(first(reply.data), count(reply.data)); }, true,
-      CONTENT_TYPE_JSON, skyrest::records::kMethodPost);
+      CONTENT_TYPE_JSON, skyrest::call::kPost);
 }
 
 void CloudClient::getSlicerConfig() {
@@ -44,7 +44,7 @@ void CloudClient::getSlicerConfig() {
   SendRequesetCommonHandler<Reply>(
       this, UrlIndex::GetSlicerConfig, EventType::GetSlicerConfig, body,
       [this](Reply const& reply) { handler()->event(&reply.data); }, true, CONTENT_TYPE_JSON,
-      skyrest::records::kMethodPost);
+      skyrest::call::kPost);
 }
 
 void CloudClient::saveSlicerConfig(char const* url) {

@@ -1,5 +1,5 @@
 // What the host hands the service: a feedback text and a client report to a URL it names.
-#include <skyrest/api/service/record_request.h>
+#include <skyrest/api/call_pattern.h>
 #include <skyrest/detail/impl/query_builder.h>
 #include <skyrest/detail/impl/send_helpers.h>
 
@@ -27,6 +27,6 @@ void CloudClient::clientReport(char const* url, char const* body, unsigned int l
   }
   // The URL is the host's and may lie outside the service: the token goes only where a call
   // asks for it, and this one does not.
-  SendRequest(url, skyrest::records::kMethodPost, body, body ? length : 0, handler, CONTENT_TYPE_JSON,
+  SendRequest(url, skyrest::call::kPost, body, body ? length : 0, handler, CONTENT_TYPE_JSON,
               nullptr, 0, false);
 }

@@ -1,5 +1,5 @@
 // The multi-colour boxes the service knows for an identifier.
-#include <skyrest/api/service/record_request.h>
+#include <skyrest/api/call_pattern.h>
 #include <skyrest/api/service/service_replies.h>
 #include <skyrest/detail/impl/query_builder.h>
 #include <skyrest/detail/impl/send_helpers.h>
@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-using skyrest::records::count;
-using skyrest::records::first;
+using skyrest::call::count;
+using skyrest::call::first;
 
 void CloudClient::getMultiColorBoxInfo(int id) {
   using Reply = ResponseBase<std::vector<MultiBoxInfoResponse>>;
   SendRequesetCommonHandler<Reply>(
       this, UrlIndex::GetMultiColorBoxInfo, EventType::MultiColorBoxInfo, make_query("id", id),
       [this, id](Reply const& reply) { handler()->event(first(reply.data), count(reply.data), id); },
-      true, CONTENT_TYPE_FORM, skyrest::records::kMethodPost);
+      true, CONTENT_TYPE_FORM, skyrest::call::kPost);
 }

@@ -1,5 +1,5 @@
 // Countries, the client's region, the reasons list and the materials of a version.
-#include <skyrest/api/service/record_request.h>
+#include <skyrest/api/call_pattern.h>
 #include <skyrest/api/service/service_replies.h>
 #include <skyrest/detail/impl/send_helpers.h>
 #include <skyrest/event_handler.h>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-using skyrest::records::count;
-using skyrest::records::first;
+using skyrest::call::count;
+using skyrest::call::first;
 
 void CloudClient::countries(bool hot) {
   using Reply = ResponseBase<std::vector<CountryResponse>>;
@@ -17,20 +17,20 @@ void CloudClient::countries(bool hot) {
   SendRequesetCommonHandler<Reply>(
       this, hot ? UrlIndex::CountryHot : UrlIndex::Country, EventType::Countries, body,
       [this](Reply const& reply) { handler()->event(first(reply.data), count(reply.data)); }, false,
-      CONTENT_TYPE_FORM, skyrest::records::kMethodPost);
+      CONTENT_TYPE_FORM, skyrest::call::kPost);
 }
 
 void CloudClient::getRegion() {
   using Reply = ResponseBase<RegionResponse>;
-  skyrest::records::sendWithoutBody<Reply>(this, UrlIndex::GetIpAddress, skyrest::records::kMethodGet,
+  skyrest::call::sendWithoutBody<Reply>(this, UrlIndex::GetIpAddress, skyrest::call::kGet,
                                            EventType::Region, CONTENT_TYPE_FORM,
                                            [this](Reply const& reply) { handler()->event(&reply.data); });
 }
 
 void CloudClient::reasons() {
   using Reply = ResponseBase<std::vector<ReasonResponse>>;
-  skyrest::records::sendWithoutBody<Reply>(
-      this, UrlIndex::Reason, skyrest::records::kMethodGet, EventType::Reasons, CONTENT_TYPE_FORM,
+  skyrest::call::sendWithoutBody<Reply>(
+      this, UrlIndex::Reason, skyrest::call::kGet, EventType::Reasons, CONTENT_TYPE_FORM,
       [this](Reply const& reply) { handler()->event(first(reply.data), count(reply.data)); });
 }
 
@@ -41,6 +41,6 @@ bool CloudClient::materialList(int verNum) {
   SendRequesetCommonHandler<Reply>(
       this, UrlIndex::MaterialList, EventType::MaterialList, body,
       [this](Reply const& reply) { handler()->event(first(reply.data), count(reply.data)); }, false,
-      CONTENT_TYPE_JSON, skyrest::records::kMethodPost);
+      CONTENT_TYPE_JSON, skyrest::call::kPost);
   return true;
 }

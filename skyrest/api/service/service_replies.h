@@ -2,8 +2,8 @@
 // The envelopes of the service calls' replies, with their exported loaders and handlers.
 
 #include <skyrest/api/service/exported_reply.h>
-#include <skyrest/records/multi_color_box.h>
-#include <skyrest/records/reference_data.h>
+#include <skyrest/detail/records/multi_color_box.h>
+#include <skyrest/detail/records/reference_data.h>
 
 #include <vector>
 

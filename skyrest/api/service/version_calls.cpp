@@ -1,5 +1,5 @@
 // Update information for the host application and the latest engine version.
-#include <skyrest/api/service/record_request.h>
+#include <skyrest/api/call_pattern.h>
 #include <skyrest/api/service/service_replies.h>
 #include <skyrest/detail/impl/send_helpers.h>
 #include <skyrest/event_handler.h>
@@ -9,17 +9,17 @@
 
 namespace {
 // The platform number the service knows the host by: 10 for the "pcf" device, 0 otherwise.
-int platformOf(char const* device) { return device && std::strcmp(device, "pcf") == 0 ? 10 : 0; }
+int platformOf(std::string const& device) { return device == "pcf" ? 10 : 0; }
 }  // namespace
 
 void CloudClient::getUpdateInfo(int versionCode) {
   using Reply = ResponseBase<UpdateResponse>;
-  std::string const body = "{\"platform\":" + std::to_string(platformOf(config()->device())) +
+  std::string const body = "{\"platform\":" + std::to_string(platformOf(deviceText())) +
                            ",\"version_code\":" + std::to_string(versionCode) + "}";
   SendRequesetCommonHandler<Reply>(
       this, UrlIndex::GetVersion, EventType::UpdateInfo, body,
       [this](Reply const& reply) { handler()->event(&reply.data); }, false, CONTENT_TYPE_JSON,
-      skyrest::records::kMethodPost);
+      skyrest::call::kPost);
 }
 
 void CloudClient::engineLatestVersion() {
@@ -29,5 +29,5 @@ void CloudClient::engineLatestVersion() {
   SendRequesetCommonHandler<Reply>(
       this, UrlIndex::EngineLatestVersion, EventType::EngineVersion, body,
       [this](Reply const& reply) { handler()->event(&reply.data); }, false, CONTENT_TYPE_FORM,
-      skyrest::records::kMethodGet);
+      skyrest::call::kGet);
 }

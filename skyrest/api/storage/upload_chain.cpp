@@ -5,7 +5,7 @@
 #include <skyrest/detail/protocol_reflection/envelope.h>
 #include <skyrest/http/ctrl_hold.h>
 #include <skyrest/http/ctrl_impl.h>
-#include <skyrest/records/reference_data.h>
+#include <skyrest/detail/records/reference_data.h>
 
 #include <common/files.h>
 

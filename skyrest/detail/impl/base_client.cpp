@@ -83,6 +83,11 @@ const char* BaseClient::device() const {
   return d->device.c_str();
 }
 
+std::string BaseClient::deviceText() const {
+  std::lock_guard lock(d->mutex);
+  return d->device;
+}
+
 const char* BaseClient::pcid() const { return d->pcid.c_str(); }
 
 void BaseClient::setPCID(const char* pcid) {

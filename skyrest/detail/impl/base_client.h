@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace skyrest {
 class ClientLife;
@@ -32,6 +33,9 @@ class SKYREST_API BaseClient : public BaseConfig {
   void setLanguage(const char* language) override;
   void setDevice(const char* device) override;
   const char* device() const override;
+  // A copy of the device text taken under the client's lock: the pointer device() returns may
+  // be replaced by a concurrent setDevice, a request body must not read it.
+  std::string deviceText() const;
   const char* pcid() const override;
   void setPCID(const char* pcid) override;
   void updateToken(const char* token, unsigned long length) override;

@@ -38,18 +38,35 @@ struct SeenEvent {
 };
 
 // The host's copies of one kind of record: every element of every call, and the counts.
+// The paging values of a paged list call.
+struct Paging {
+  unsigned int page = 0;
+  unsigned int pageCount = 0;
+  unsigned int total = 0;
+  bool operator==(Paging const&) const = default;
+};
+
 template <typename T>
 struct Kept {
   std::vector<T> items;
   std::vector<unsigned int> counts;
   std::vector<int> ids;
+  std::vector<Paging> pages;
 };
 
+// How the host keeps and releases a record of type T: its cloudCopy/cloudFree pair. Each area's
+// fixture names its own records with SERVICETEST_COPY(Record) at namespace scope.
 template <typename T>
-void copyRecord(T&) = delete;
-#define SERVICETEST_COPY(T)                                \
-  inline void copyRecord(T& r) { cloudCopy##T(&r); }       \
-  inline void freeRecord(T& r) { cloudFree##T(&r); }
+struct RecordCopy;
+
+}  // namespace servicetest
+
+#define SERVICETEST_COPY(T)                                      \
+  template <>                                                    \
+  struct servicetest::RecordCopy<T> {                            \
+    static void copy(T& r) { cloudCopy##T(&r); }                 \
+    static void release(T& r) { cloudFree##T(&r); }              \
+  };
 SERVICETEST_COPY(RegionResponse)
 SERVICETEST_COPY(MaterialResponse)
 SERVICETEST_COPY(ReasonResponse)
@@ -61,7 +78,8 @@ SERVICETEST_COPY(LoginResponse)
 SERVICETEST_COPY(AccessTokenResponse)
 SERVICETEST_COPY(UserInfoResponse)
 SERVICETEST_COPY(SlicerConfigResponse)
-#undef SERVICETEST_COPY
+
+namespace servicetest {
 
 class Host : public EmptyEventHandler {
  public:
@@ -134,33 +152,39 @@ class Host : public EmptyEventHandler {
   std::function<void(CloudEvent const&)> onEvent;
   std::function<void()> onLogin;
 
- private:
+ protected:
+  // What an area's host does in its overloads: copy the records during the call and count it.
+  // Its destructor releases what it kept with release().
   template <typename T>
-  void keep(Kept<T>& kept, T const* records, unsigned int n, int id = 0) {
+  void keep(Kept<T>& kept, T const* records, unsigned int n, int id = 0, Paging paging = {}) {
     std::lock_guard lock(mutex_);
     for (unsigned int i = 0; records && i < n; ++i) {
       T copy = records[i];
-      copyRecord(copy);
+      RecordCopy<T>::copy(copy);
       kept.items.push_back(copy);
     }
     if (!records) EXPECT_EQ(n, 0u);
     kept.counts.push_back(n);
     kept.ids.push_back(id);
+    kept.pages.push_back(paging);
     ++calls_;
     changed_.notify_all();
   }
   template <typename T>
   static void release(Kept<T>& kept) {
-    for (auto& r : kept.items) freeRecord(r);
+    for (auto& r : kept.items) RecordCopy<T>::release(r);
   }
 
+ private:
   std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t calls_ = 0;
 };
 
-// One stand-in cloud for the test, and a client with a pool of its own pointed at it.
-class CloudTest : public ::testing::Test {
+// One stand-in cloud for the test, and a client with a pool of its own pointed at it. An area
+// whose calls deliver other records uses CloudTestOf<its host derived from Host>.
+template <typename HostType>
+class CloudTestOf : public ::testing::Test {
  protected:
   void SetUp() override {
     cloud_setupApi(nullptr, 0);
@@ -188,8 +212,10 @@ class CloudTest : public ::testing::Test {
   }
 
   standin::StandInCloud cloud;
-  Host host;
+  HostType host;
   ICloudClient* client = nullptr;
 };
+
+using CloudTest = CloudTestOf<Host>;
 
 }  // namespace servicetest

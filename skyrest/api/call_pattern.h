@@ -111,4 +111,25 @@ bool sendWithoutBody(CloudClient* client, UrlIndex endpoint, int method, EventTy
   return client->SendRequest(endpoint, method, nullptr, 0, handler, contentType, nullptr, 0, false);
 }
 
+// Whether every array of a host record, in nested records and array elements too, points at
+// its elements: a count above 0 with a null pointer cannot be written, so a call refuses it.
+template <typename T>
+bool arraysAddressed(T const& value) {
+  if constexpr (vl::json::is_array_wrapper<T>) {
+    if (!value.data) return value.count == 0;
+    using Element = std::remove_cv_t<std::remove_pointer_t<decltype(value.data)>>;
+    if constexpr (vl::json::described_record<Element>) {
+      for (std::uint64_t i = 0; i < value.count; ++i)
+        if (!arraysAddressed(value.data[i])) return false;
+    }
+    return true;
+  } else if constexpr (vl::json::described_record<T>) {
+    bool all = true;
+    vl::json::for_each_member<T>([&](auto member) { all = all && arraysAddressed(value.*member.pointer); });
+    return all;
+  } else {
+    return true;
+  }
+}
+
 }  // namespace skyrest::call

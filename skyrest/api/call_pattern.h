@@ -133,3 +133,26 @@ bool arraysAddressed(T const& value) {
 }
 
 }  // namespace skyrest::call
+
+// Identifier arrays of the calls that take an array and its count.
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <type_traits>
+
+namespace skyrest::call {
+
+// The identifiers a call was given, as a view; nothing when they cannot be sent (a negative
+// count, or a null array with a count above 0). A count of 0 never reads the array.
+template <typename Id, typename Count>
+std::optional<std::span<Id const>> idsOf(Id const* ids, Count count) {
+  static_assert(std::is_integral_v<Count>);
+  if constexpr (std::is_signed_v<Count>) {
+    if (count < 0) return std::nullopt;
+  }
+  if (count == 0) return std::span<Id const>();
+  if (!ids) return std::nullopt;
+  return std::span<Id const>(ids, static_cast<std::size_t>(count));
+}
+
+}  // namespace skyrest::call

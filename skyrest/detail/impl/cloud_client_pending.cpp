@@ -30,14 +30,6 @@ void CloudClient::contrlPrinter(unsigned int, unsigned int, unsigned int, char c
 }
 void CloudClient::PrintOptions() { SKYREST_PENDING(PrintOptions); }
 void CloudClient::DeviceSave(char const*) { SKYREST_PENDING(DeviceSave); }
-void CloudClient::hasNewMessage() { SKYREST_PENDING(HasNewMessage); }
-void CloudClient::setMessageReaded(unsigned int) { SKYREST_PENDING(MessageRead); }
-void CloudClient::getMessageCount() { SKYREST_PENDING(MessageCount); }
-void CloudClient::getMessageList(int, int, int) { SKYREST_PENDING(MessageList); }
-void CloudClient::deleteMessage(unsigned int*, unsigned int) { SKYREST_PENDING(DeleteMessage); }
-void CloudClient::fileLists(int, int, int, int, int) { SKYREST_PENDING(FileList); }
-void CloudClient::removeFile(int const*, int) { SKYREST_PENDING(RemoveFile); }
-void CloudClient::renameFile(int, char const*) { SKYREST_PENDING(RenameFile); }
 void CloudClient::modelInfo(unsigned int) { SKYREST_PENDING(ModelInfo); }
 void CloudClient::sliceStatus(unsigned int) { SKYREST_PENDING(ModelInfo); }
 void CloudClient::sliceInfo(unsigned long) { SKYREST_PENDING(SliceInfo); }

@@ -55,7 +55,7 @@ TEST(PrintDetailRecords, SliceParametersOfOtherShapes) {
       "machine_name":"M","machine_param":"MP",
       "advanced_control":{"multi_state_used":true,"transition_layercount":-1,"bott_0":null,
           "bott_1":{"down_speed":1,"height":0.05,"up_speed":9,"z_up_speed":2,"pading":3.0},
-          "normal_0":{"z_up_speed":4,"up_speed":5,"pading":2.5},"normal_1":[1,2]}},
+          "normal_0":{"z_up_speed":4,"up_speed":5,"padding":7,"pading":2.5},"normal_1":[1,2]}},
       "key":"after"})"));
   auto const& p = r.data().slice_param;
   EXPECT_EQ(p.estimate, 0u);
@@ -76,7 +76,7 @@ TEST(PrintDetailRecords, SliceParametersOfOtherShapes) {
   EXPECT_EQ(a.bott_1.z_up_speed, 2.0f);  // up_speed is the normal layers' key
   EXPECT_EQ(a.bott_1.pading, 3u);
   EXPECT_EQ(a.normal_0.up_speed, 5.0f);
-  EXPECT_EQ(a.normal_0.pading, 0u);
+  EXPECT_EQ(a.normal_0.pading, 0u);  // a fraction, and padding is not its key
   EXPECT_EQ(a.normal_1.height, 0.0f);
   EXPECT_STREQ(r.data().key, "after");
 }

@@ -91,7 +91,7 @@ TEST(ProjectInfoRecord, StateMembersOfOtherShapes) {
               "limit":{"hotbed_temp_limit":[0,110],"nozzle_temp_limit":"180-300"}},
       "set_limit":{"field_4":4,"bott_time":[1,2.5],"off_time":{}},
       "multi_color_box_dry_status":{"id":2,"temp":40,"drying_status":"dry"},
-      "device_message":{"total_layers":300.0,"curr_layer":300.5,"timestamp":1700000000123,"anti_count":2.5,
+      "device_message":{"total_layers":300.0,"curr_layer":300.5,"model_height":5.5,"timestamp":1700000000123,"anti_count":2.5,
                         "taskid":12,"filename":"f","compensation_layers":[1,2],"settings":"none"},
       "slice_result":{"layers":12.5,"zthick":1,"padding":2.5,"material_name":3,"advanced_control":null,
                       "image_id":"img"}})"));
@@ -112,6 +112,7 @@ TEST(ProjectInfoRecord, StateMembersOfOtherShapes) {
   auto const& d = p.device_message;
   EXPECT_EQ(d.total_layers, 300);
   EXPECT_EQ(d.curr_layer, 0);
+  EXPECT_EQ(d.model_hight, 0.0);  // the key is spelled model_hight
   EXPECT_EQ(d.timestamp, 1700000000123.0);
   EXPECT_EQ(d.anti_count, 2.5);
   EXPECT_EQ(d.taskid, nullptr);

@@ -39,5 +39,6 @@ void handle(std::uint8_t const* data, std::size_t size, Keep keep) {
 std::span<Case const> serviceCases();
 std::span<Case const> farmCases();
 std::span<Case const> filesMessagesCases();
+std::span<Case const> printJobCases();
 
 }  // namespace replyfuzz

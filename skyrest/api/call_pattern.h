@@ -156,3 +156,34 @@ std::optional<std::span<Id const>> idsOf(Id const* ids, Count count) {
 }
 
 }  // namespace skyrest::call
+
+namespace skyrest::call {
+
+// The record completion for a request to a URL the call composes itself, its query included;
+// nothing goes in the body. Completion and delivery as sendForRecord.
+template <typename R>
+bool sendForRecordTo(CloudClient* client, std::string const& url, int method, EventType type,
+                     CONTENT_TYPE_ID contentType, bool needToken,
+                     std::function<void(EventHandler*, R const&)> deliver) {
+  auto completion = [client, type, deliver = std::move(deliver)](int status, R const& reply, CONTENT_TYPE_ID,
+                                                                  IHeader*) {
+    if (status == 200 && reply.code == 1) {
+      if (EventHandler* const host = client->handler()) deliver(host, reply);
+    } else if (status != 200) {
+      client->sendErrorEvent(type, status);
+    } else {
+      std::unique_ptr<CloudEvent> const event(
+          client->mkEvent(1, type, skyrest::codeWord(reply.code), reply.msg.c_str()));
+      client->sendEventToHandler(event.get());
+    }
+  };
+  ResHandler* handler = nullptr;
+  try {
+    handler = new FunctionHandler<R>(std::move(completion));
+  } catch (...) {
+    return false;
+  }
+  return client->SendRequest(url.c_str(), method, nullptr, 0, handler, contentType, nullptr, 0, needToken);
+}
+
+}  // namespace skyrest::call

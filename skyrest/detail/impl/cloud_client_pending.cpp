@@ -19,17 +19,9 @@ void CloudClient::printerDetail(unsigned int) { SKYREST_PENDING(PrinterDetail); 
 void CloudClient::printerStatus(unsigned int, char const*) { SKYREST_PENDING(PrinterStatus); }
 void CloudClient::printerTool(unsigned int, unsigned int, unsigned int) { SKYREST_PENDING(PrinterTool); }
 void CloudClient::remotePrint(unsigned int, unsigned long) { SKYREST_PENDING(RemotePrint); }
-void CloudClient::printTaskList(unsigned int, int, int, int) { SKYREST_PENDING(PrintTaskList); }
-void CloudClient::printHistory(unsigned int, int, int) { SKYREST_PENDING(PrintHistory); }
-void CloudClient::printDetail(unsigned long) { SKYREST_PENDING(PrintDetail); }
-void CloudClient::projectInfo(unsigned long) { SKYREST_PENDING(ProjectInfo); }
-void CloudClient::historyDelete(unsigned int) { SKYREST_PENDING(HistoryDelete); }
 void CloudClient::contrlPrinter(unsigned int, unsigned int, unsigned int, char const*, int, char const*, int,
                                 AmsBoxMapping*, unsigned int, bool) {
   SKYREST_PENDING(ControlPrinter);
 }
 void CloudClient::PrintOptions() { SKYREST_PENDING(PrintOptions); }
 void CloudClient::DeviceSave(char const*) { SKYREST_PENDING(DeviceSave); }
-void CloudClient::modelInfo(unsigned int) { SKYREST_PENDING(ModelInfo); }
-void CloudClient::sliceStatus(unsigned int) { SKYREST_PENDING(ModelInfo); }
-void CloudClient::sliceInfo(unsigned long) { SKYREST_PENDING(SliceInfo); }

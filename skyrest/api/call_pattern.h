@@ -23,9 +23,14 @@
 #include <common/content_type.h>
 #include <common/status_text.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace skyrest::call {
@@ -89,26 +94,24 @@ void sendForRecord(CloudClient* client, UrlIndex endpoint, int method, EventType
 template <typename R>
 bool sendWithoutBody(CloudClient* client, UrlIndex endpoint, int method, EventType type,
                      CONTENT_TYPE_ID contentType, std::function<void(R const&)> onSuccess) {
-  auto completion = [client, type, onSuccess](int status, R const& reply, CONTENT_TYPE_ID, IHeader*) {
-    if (status == 200 && reply.code == 1) {
-      onSuccess(reply);
-      return;
-    }
-    if (status != 200) {
-      client->sendErrorEvent(type, status);
-      return;
-    }
-    std::unique_ptr<CloudEvent> const event(
-        client->mkEvent(1, type, skyrest::codeWord(reply.code), reply.msg.c_str()));
-    client->sendEventToHandler(event.get());
-  };
-  ResHandler* handler = nullptr;
-  try {
-    handler = new FunctionHandler<R>(std::move(completion));
-  } catch (...) {
-    return false;
-  }
+  ResHandler* const handler =
+      send_detail::newHandler<R>(send_detail::recordCompletion<R>(client, type, std::move(onSuccess)));
+  if (!handler) return false;
   return client->SendRequest(endpoint, method, nullptr, 0, handler, contentType, nullptr, 0, false);
+}
+
+// The record completion for a request to a URL the call composes itself, its query included;
+// nothing goes in the body. Completion and delivery as sendForRecord.
+template <typename R>
+bool sendForRecordTo(CloudClient* client, std::string const& url, int method, EventType type,
+                     CONTENT_TYPE_ID contentType, bool needToken,
+                     std::function<void(EventHandler*, R const&)> deliver) {
+  ResHandler* const handler = send_detail::newHandler<R>(send_detail::recordCompletion<R>(
+      client, type, [client, deliver = std::move(deliver)](R const& reply) {
+        if (EventHandler* const host = client->handler()) deliver(host, reply);
+      }));
+  if (!handler) return false;
+  return client->SendRequest(url.c_str(), method, nullptr, 0, handler, contentType, nullptr, 0, needToken);
 }
 
 // Whether every array of a host record, in nested records and array elements too, points at
@@ -132,16 +135,6 @@ bool arraysAddressed(T const& value) {
   }
 }
 
-}  // namespace skyrest::call
-
-// Identifier arrays of the calls that take an array and its count.
-#include <cstddef>
-#include <optional>
-#include <span>
-#include <type_traits>
-
-namespace skyrest::call {
-
 // The identifiers a call was given, as a view; nothing when they cannot be sent (a negative
 // count, or a null array with a count above 0). A count of 0 never reads the array.
 template <typename Id, typename Count>
@@ -153,37 +146,6 @@ std::optional<std::span<Id const>> idsOf(Id const* ids, Count count) {
   if (count == 0) return std::span<Id const>();
   if (!ids) return std::nullopt;
   return std::span<Id const>(ids, static_cast<std::size_t>(count));
-}
-
-}  // namespace skyrest::call
-
-namespace skyrest::call {
-
-// The record completion for a request to a URL the call composes itself, its query included;
-// nothing goes in the body. Completion and delivery as sendForRecord.
-template <typename R>
-bool sendForRecordTo(CloudClient* client, std::string const& url, int method, EventType type,
-                     CONTENT_TYPE_ID contentType, bool needToken,
-                     std::function<void(EventHandler*, R const&)> deliver) {
-  auto completion = [client, type, deliver = std::move(deliver)](int status, R const& reply, CONTENT_TYPE_ID,
-                                                                  IHeader*) {
-    if (status == 200 && reply.code == 1) {
-      if (EventHandler* const host = client->handler()) deliver(host, reply);
-    } else if (status != 200) {
-      client->sendErrorEvent(type, status);
-    } else {
-      std::unique_ptr<CloudEvent> const event(
-          client->mkEvent(1, type, skyrest::codeWord(reply.code), reply.msg.c_str()));
-      client->sendEventToHandler(event.get());
-    }
-  };
-  ResHandler* handler = nullptr;
-  try {
-    handler = new FunctionHandler<R>(std::move(completion));
-  } catch (...) {
-    return false;
-  }
-  return client->SendRequest(url.c_str(), method, nullptr, 0, handler, contentType, nullptr, 0, needToken);
 }
 
 }  // namespace skyrest::call

@@ -22,18 +22,41 @@ inline constexpr int kMethodPost = 1;
 template <typename R>
 using Completion = std::function<void(int, R const&, CONTENT_TYPE_ID, IHeader*)>;
 
+// A reply handler around a completion; null when there is no memory for it.
+template <typename R>
+ResHandler* newHandler(Completion<R> completion) {
+  try {
+    return new FunctionHandler<R>(std::move(completion));
+  } catch (...) {
+    SKYREST_LOG_ERROR("SEND FAILED: no memory for the reply handler");
+    return nullptr;
+  }
+}
+
 template <typename R>
 bool send(CloudClient* client, UrlIndex endpoint, int method, std::string const& body, bool needToken,
           CONTENT_TYPE_ID contentType, Completion<R> completion) {
-  ResHandler* handler = nullptr;
-  try {
-    handler = new FunctionHandler<R>(std::move(completion));
-  } catch (...) {
-    SKYREST_LOG_ERROR("SEND FAILED: no memory for the reply handler");
-    return false;
-  }
+  ResHandler* const handler = newHandler<R>(std::move(completion));
+  if (!handler) return false;
   return client->SendRequest(endpoint, method, body.data(), body.size(), handler, contentType, nullptr, 0,
                              needToken);
+}
+
+// The record completion: status 200 with code 1 hands the reply to onSuccess; anything else is
+// one error event of type, with the server's code and message on 200 and the status and its
+// text otherwise.
+template <typename R>
+Completion<R> recordCompletion(CloudClient* client, EventType type, std::function<void(R const&)> onSuccess) {
+  return [client, type, onSuccess = std::move(onSuccess)](int status, R const& reply, CONTENT_TYPE_ID, IHeader*) {
+    if (status == kHttpOk && reply.code == 1) {
+      if (onSuccess) onSuccess(reply);
+      return;
+    }
+    int const code = status == kHttpOk ? reply.code : status;
+    char const* const msg = status == kHttpOk ? reply.msg.c_str() : StatusText(status);
+    std::unique_ptr<CloudEvent> const event(client->mkEvent(1, type, skyrest::codeWord(code), msg));
+    client->sendEventToHandler(event.get());
+  };
 }
 
 // One event for any outcome; a 200 reply's server code always takes the high category.
@@ -52,17 +75,7 @@ bool SendRequesetCommonHandler(CloudClient* client, UrlIndex endpoint, EventType
                                std::function<void(R const&)> const& onSuccess, bool needToken,
                                CONTENT_TYPE_ID contentType, int method) {
   using namespace skyrest::send_detail;
-  return send<R>(client, endpoint, method, body, needToken, contentType,
-                 [client, type, onSuccess](int status, R const& reply, CONTENT_TYPE_ID, IHeader*) {
-                   if (status == kHttpOk && reply.code == 1) {
-                     if (onSuccess) onSuccess(reply);
-                     return;
-                   }
-                   int const code = status == kHttpOk ? reply.code : status;
-                   char const* const msg = status == kHttpOk ? reply.msg.c_str() : StatusText(status);
-                   std::unique_ptr<CloudEvent> const event(client->mkEvent(1, type, skyrest::codeWord(code), msg));
-                   client->sendEventToHandler(event.get());
-                 });
+  return send<R>(client, endpoint, method, body, needToken, contentType, recordCompletion<R>(client, type, onSuccess));
 }
 
 template <typename R>

@@ -23,7 +23,9 @@
 #include <common/content_type.h>
 #include <common/status_text.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +111,58 @@ bool sendWithoutBody(CloudClient* client, UrlIndex endpoint, int method, EventTy
     return false;
   }
   return client->SendRequest(endpoint, method, nullptr, 0, handler, contentType, nullptr, 0, false);
+}
+
+}  // namespace skyrest::call
+
+namespace skyrest::call {
+
+// The error event of a record completion: for a 200 reply the server's code and text, for any
+// other status the status and its text; the code word by the code's category.
+template <typename R>
+std::unique_ptr<CloudEvent> failureEvent(CloudClient* client, EventType type, int status, R const& reply) {
+  bool const answered = status == 200;
+  return std::unique_ptr<CloudEvent>(client->mkEvent(1, type, skyrest::codeWord(answered ? reply.code : status),
+                                                      answered ? reply.msg.c_str() : StatusText(status)));
+}
+
+// The record completion whose every error event, the no-token answer included, carries values
+// of the call (the key an add was asked for, the host's text of an order).
+template <typename R>
+void sendForRecord(CloudClient* client, UrlIndex endpoint, int method, EventType type, std::string const& body,
+                   CONTENT_TYPE_ID contentType, bool needToken, std::function<void(EventHandler*, R const&)> deliver,
+                   std::map<std::string, std::string> errorValues) {
+  skyrest::send_detail::send<R>(
+      client, endpoint, method, body, needToken, contentType,
+      [client, type, deliver = std::move(deliver), errorValues = std::move(errorValues)](
+          int status, R const& reply, CONTENT_TYPE_ID, IHeader*) {
+        if (status == 200 && reply.code == 1) {
+          EventHandler* const host = client->handler();
+          if (host && deliver) deliver(host, reply);
+          return;
+        }
+        std::unique_ptr<CloudEvent> const event = failureEvent(client, type, status, reply);
+        for (auto const& [key, value] : errorValues) event->SetValue(key.c_str(), value.c_str());
+        client->sendEventToHandler(event.get());
+      });
+}
+
+// True when every array of a host record (in nested records and array elements too) has
+// storage for its count: an array with a null pointer and a count above 0 cannot be sent.
+template <typename T>
+bool arraysHeld(T const& value) {
+  if constexpr (vl::json::is_array_wrapper<T>) {
+    if (!value.data) return value.count == 0;
+    for (std::uint64_t i = 0; i < value.count; ++i)
+      if (!arraysHeld(value.data[i])) return false;
+    return true;
+  } else if constexpr (vl::json::described_record<T>) {
+    bool held = true;
+    vl::json::for_each_member<T>([&](auto member) { held = held && arraysHeld(value.*member.pointer); });
+    return held;
+  } else {
+    return true;
+  }
 }
 
 }  // namespace skyrest::call

@@ -9,27 +9,11 @@ constexpr int kNotBuilt = -1;
 
 #define SKYREST_PENDING(type) sendErrorEvent(EventType::type, kNotBuilt)
 
-void CloudClient::sendToPrinters(int, int*, int) { SKYREST_PENDING(SendToPrinters); }
-void CloudClient::getExternalShelves(unsigned int) { SKYREST_PENDING(SendToPrinters); }
-void CloudClient::printerList(PrinterFilter const*) { SKYREST_PENDING(PrinterList); }
-void CloudClient::addPrinter(char const*) { SKYREST_PENDING(AddPrinter); }
-void CloudClient::delPrinter(unsigned int) { SKYREST_PENDING(DelPrinter); }
-void CloudClient::renamePrinter(unsigned int, char const*) { SKYREST_PENDING(RenamePrinter); }
-void CloudClient::printerDetail(unsigned int) { SKYREST_PENDING(PrinterDetail); }
-void CloudClient::printerStatus(unsigned int, char const*) { SKYREST_PENDING(PrinterStatus); }
-void CloudClient::printerTool(unsigned int, unsigned int, unsigned int) { SKYREST_PENDING(PrinterTool); }
-void CloudClient::remotePrint(unsigned int, unsigned long) { SKYREST_PENDING(RemotePrint); }
 void CloudClient::printTaskList(unsigned int, int, int, int) { SKYREST_PENDING(PrintTaskList); }
 void CloudClient::printHistory(unsigned int, int, int) { SKYREST_PENDING(PrintHistory); }
 void CloudClient::printDetail(unsigned long) { SKYREST_PENDING(PrintDetail); }
 void CloudClient::projectInfo(unsigned long) { SKYREST_PENDING(ProjectInfo); }
 void CloudClient::historyDelete(unsigned int) { SKYREST_PENDING(HistoryDelete); }
-void CloudClient::contrlPrinter(unsigned int, unsigned int, unsigned int, char const*, int, char const*, int,
-                                AmsBoxMapping*, unsigned int, bool) {
-  SKYREST_PENDING(ControlPrinter);
-}
-void CloudClient::PrintOptions() { SKYREST_PENDING(PrintOptions); }
-void CloudClient::DeviceSave(char const*) { SKYREST_PENDING(DeviceSave); }
 void CloudClient::hasNewMessage() { SKYREST_PENDING(HasNewMessage); }
 void CloudClient::setMessageReaded(unsigned int) { SKYREST_PENDING(MessageRead); }
 void CloudClient::getMessageCount() { SKYREST_PENDING(MessageCount); }

@@ -16,7 +16,7 @@ std::vector<replyfuzz::Case> const& allCases() {
   static std::vector<replyfuzz::Case> const cases = [] {
     std::vector<replyfuzz::Case> all;
     // New areas go at the end, so that the seeds' first bytes keep naming the same envelope.
-    for (auto group : {replyfuzz::serviceCases()}) all.insert(all.end(), group.begin(), group.end());
+    for (auto group : {replyfuzz::serviceCases(), replyfuzz::printerCases()}) all.insert(all.end(), group.begin(), group.end());
     return all;
   }();
   return cases;

@@ -37,5 +37,6 @@ void handle(std::uint8_t const* data, std::size_t size, Keep keep) {
 
 // Each area's envelopes, in a fixed order (the seeds' first bytes name them).
 std::span<Case const> serviceCases();
+std::span<Case const> printerCases();
 
 }  // namespace replyfuzz

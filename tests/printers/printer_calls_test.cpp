@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using printertest::PrinterCloudTest;
@@ -366,4 +367,21 @@ TEST_F(PrinterWithoutToken, RefusedArgumentsSendNothing) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(cloud.requests().empty());
   EXPECT_STREQ(client->config()->getToken(), "tok");
+}
+
+// A host that changes the device while deletions are being sent: each body holds one whole
+// device text, taken under the client's lock.
+TEST_F(PrinterOutcomes, DeletionReadsTheDeviceUnderTheClientsLock) {
+  cloud.route("*", "/*", json(R"({"code":1})"));
+  constexpr int kCalls = 20;
+  std::thread setter([&] {
+    for (int i = 0; i < 200; ++i) client->config()->setDevice(i % 2 ? "pc" : "pcf");
+  });
+  for (int i = 0; i < kCalls; ++i) client->delPrinter(static_cast<unsigned>(i));
+  setter.join();
+  waitCalls(kCalls);
+  auto const requests = cloud.requestsTo("/work/printer/unsetprinters");
+  ASSERT_EQ(requests.size(), static_cast<std::size_t>(kCalls));
+  for (auto const& r : requests)
+    EXPECT_TRUE(r.body.rfind("device_type=pc&id=", 0) == 0 || r.body.rfind("device_type=pcf&id=", 0) == 0) << r.body;
 }

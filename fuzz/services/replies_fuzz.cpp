@@ -17,7 +17,7 @@ std::vector<replyfuzz::Case> const& allCases() {
     std::vector<replyfuzz::Case> all;
     // New areas go at the end, so that the seeds' first bytes keep naming the same envelope.
     for (auto group : {replyfuzz::serviceCases(), replyfuzz::farmCases(), replyfuzz::filesMessagesCases(),
-                       replyfuzz::printJobCases()})
+                       replyfuzz::printJobCases(), replyfuzz::printerCases()})
       all.insert(all.end(), group.begin(), group.end());
     return all;
   }();

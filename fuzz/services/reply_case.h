@@ -40,5 +40,6 @@ std::span<Case const> serviceCases();
 std::span<Case const> farmCases();
 std::span<Case const> filesMessagesCases();
 std::span<Case const> printJobCases();
+std::span<Case const> printerCases();
 
 }  // namespace replyfuzz

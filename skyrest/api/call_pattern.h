@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <memory>
@@ -77,17 +78,20 @@ std::string jsonBody(T const& record) {
 // Answers a call that cannot be sent.
 inline void refuse(CloudClient* client, EventType type) { client->sendErrorEvent(type, kNotSent); }
 
-// The record completion: deliver(host, reply) on success, one error event of type otherwise.
+// The record completion: deliver(host, reply) on success, one error event of type otherwise,
+// carrying errorValues when the call gives any.
 template <typename R>
 void sendForRecord(CloudClient* client, UrlIndex endpoint, int method, EventType type, std::string const& body,
-                   CONTENT_TYPE_ID contentType, bool needToken,
-                   std::function<void(EventHandler*, R const&)> deliver) {
-  SendRequesetCommonHandler<R>(
-      client, endpoint, type, body,
-      [client, deliver = std::move(deliver)](R const& reply) {
-        if (EventHandler* const host = client->handler()) deliver(host, reply);
-      },
-      needToken, contentType, method);
+                   CONTENT_TYPE_ID contentType, bool needToken, std::function<void(EventHandler*, R const&)> deliver,
+                   std::map<std::string, std::string> errorValues = {}) {
+  send_detail::send<R>(client, endpoint, method, body, needToken, contentType,
+                       send_detail::recordCompletion<R>(
+                           client, type,
+                           [client, deliver = std::move(deliver)](R const& reply) {
+                             EventHandler* const host = client->handler();
+                             if (host && deliver) deliver(host, reply);
+                           },
+                           std::move(errorValues)));
 }
 
 // A request with no body at all: a GET whose URL then has no "?". Completion as sendForRecord.

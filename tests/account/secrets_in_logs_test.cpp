@@ -1,6 +1,7 @@
-// With every trace switched on, no credential that an account call sends or receives shows
-// up in a log record or in the transfer trace forwarded to the host.
-#include "service/cloud_fixture.h"
+// With every trace switched on, no credential that an account call (or a printer add or a
+// control-token order) sends or receives shows up in a log record or in the transfer trace
+// forwarded to the host.
+#include "printers/printer_host.h"
 
 #include <tracekit/capture.h>
 
@@ -8,7 +9,8 @@
 #include <string>
 #include <vector>
 
-using servicetest::CloudTest;
+// The printer host also counts the add and control-token records it is handed.
+using CloudTest = servicetest::CloudTestOf<printertest::PrinterHost>;
 
 namespace {
 
@@ -21,7 +23,8 @@ void keepTrace(int, char const* text) {
 }
 
 char const* const kSecrets[] = {"PwSecret1", "TokSecret2", "CodeSecret3", "VcSecret4", "HashSecret5",
-                                "AtSecret6", "RtSecret7", "CdSecret8", "PsSecret9", "IdSecret10"};
+                                "AtSecret6", "RtSecret7", "CdSecret8", "PsSecret9", "IdSecret10",
+                                "PkSecret11", "SidSecret12", "StSecret13", "SaltSecret14"};
 
 }  // namespace
 
@@ -47,6 +50,11 @@ TEST_F(SecretsInLogs, NoCredentialIsLoggedOrTraced) {
       "user_activation_key":"VcSecret4","message_key":"CdSecret8"}}})"));
   cloud.route("POST", "/v2/cloud_storage/getPreSignUrlArrWithName",
               json(R"({"code":1,"data":[{"url":"u","preSignUrl":"https://b/x?X-Signature=PsSecret9"}]})"));
+  // A control-token reply, then one cut short in the middle of its credentials.
+  cloud.route("POST", "/work/operation/sendOrder",
+              {json(R"({"code":1,"data":{"token":{"tmpSecretId":"SidSecret12","sessionToken":"StSecret13"},
+                  "shengwang":{"encryption_kdf_salt":"SaltSecret14"}}})"),
+               json(R"({"code":1,"data":{"shengwang":{"encryption_kdf_salt":"SaltSecret14","rtc_token":"StSe)")});
   cloud.route("*", "/*", json(R"({"code":1,"msg":"ok"})"));
 
   velmorin::logger::testing::scoped_capture capture(velmorin::logger::trace);
@@ -70,8 +78,14 @@ TEST_F(SecretsInLogs, NoCredentialIsLoggedOrTraced) {
   waitCalls(8);
   client->saveSlicerConfig("https://b/x?X-Signature=PsSecret9");
   waitCalls(9);
-  client->logout();
+  client->addPrinter("PkSecret11");
   waitCalls(10);
+  client->contrlPrinter(1, 2, 1001, "", 0, nullptr, 0, nullptr, 0, false);
+  waitCalls(11);
+  client->contrlPrinter(1, 2, 1001, "", 0, nullptr, 0, nullptr, 0, false);
+  waitCalls(12);
+  client->logout();
+  waitCalls(13);
 
   auto const records = capture.records();
   std::vector<std::string> trace;

@@ -8,9 +8,12 @@ namespace {
 
 constexpr std::string_view kMask = "***";
 
-constexpr std::array<std::string_view, 9> secretParts = {
-    "token", "pass", "secret", "signature", "key", "code", "presignurl", "authorization", "credential",
+constexpr std::array<std::string_view, 10> secretParts = {
+    "token", "pass", "secret", "signature", "key", "code", "presignurl", "authorization", "credential", "salt",
 };
+
+// Secret only as the whole name: a printer's "nonce" is, a request's XX-Nonce is not.
+constexpr std::array<std::string_view, 1> secretNames = {"nonce"};
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -262,6 +265,8 @@ bool isSecretName(std::string_view name) {
     lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
   for (std::string_view part : secretParts)
     if (lower.find(part) != std::string::npos) return true;
+  for (std::string_view whole : secretNames)
+    if (lower == whole) return true;
   return false;
 }
 

@@ -44,10 +44,13 @@ bool send(CloudClient* client, UrlIndex endpoint, int method, std::string const&
 
 // The record completion: status 200 with code 1 hands the reply to onSuccess; anything else is
 // one error event of type, with the server's code and message on 200 and the status and its
-// text otherwise.
+// text otherwise, carrying errorValues (values of the call a host needs to tell its failures
+// apart, the no-token answer included).
 template <typename R>
-Completion<R> recordCompletion(CloudClient* client, EventType type, std::function<void(R const&)> onSuccess) {
-  return [client, type, onSuccess = std::move(onSuccess)](int status, R const& reply, CONTENT_TYPE_ID, IHeader*) {
+Completion<R> recordCompletion(CloudClient* client, EventType type, std::function<void(R const&)> onSuccess,
+                               std::map<std::string, std::string> errorValues = {}) {
+  return [client, type, onSuccess = std::move(onSuccess), errorValues = std::move(errorValues)](
+             int status, R const& reply, CONTENT_TYPE_ID, IHeader*) {
     if (status == kHttpOk && reply.code == 1) {
       if (onSuccess) onSuccess(reply);
       return;
@@ -55,6 +58,7 @@ Completion<R> recordCompletion(CloudClient* client, EventType type, std::functio
     int const code = status == kHttpOk ? reply.code : status;
     char const* const msg = status == kHttpOk ? reply.msg.c_str() : StatusText(status);
     std::unique_ptr<CloudEvent> const event(client->mkEvent(1, type, skyrest::codeWord(code), msg));
+    for (auto const& [key, value] : errorValues) event->SetValue(key.c_str(), value.c_str());
     client->sendEventToHandler(event.get());
   };
 }

@@ -16,7 +16,31 @@
 #include <typeinfo>
 
 namespace vl::json {
+
+// Records whose starting values must not survive a missing key: a member of such a type whose
+// key is missing or null reads as all zero (numbers 0, texts null, arrays empty, nested records
+// likewise), where any other member takes its type's starting record. A record opts in after
+// its description, at global scope: VL_JSON_ZERO_WHEN_ABSENT(Type).
+template <typename T>
+inline constexpr bool zero_when_absent = false;
+
+#define VL_JSON_ZERO_WHEN_ABSENT(Type) \
+  template <>                          \
+  inline constexpr bool vl::json::zero_when_absent<Type> = true;
+
 namespace detail {
+
+template <typename T>
+T all_zero() {
+  T record{};
+  if constexpr (described_record<T>) {
+    for_each_member<T>([&](auto member) {
+      auto& field = record.*member.pointer;
+      field = all_zero<std::remove_cvref_t<decltype(field)>>();
+    });
+  }
+  return record;
+}
 
 // Finds a member's key. Replies usually list their keys in the record's own order, so the key
 // after the previous match is tried first; otherwise the object's own lookup decides. Either
@@ -47,7 +71,11 @@ void read_member(key_finder& keys, char const* name, T& member) {
   trace_step step(VL_JSON_HERE("operator()"), "field={}", name);
   auto const* value = keys.find(name);
   if (!value || value->is_null()) {
-    member = T{};
+    if constexpr (zero_when_absent<T>) {
+      member = all_zero<T>();
+    } else {
+      member = T{};
+    }
     step.leave(__LINE__, "field is null or not found");
     return;
   }

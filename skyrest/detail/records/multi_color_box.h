@@ -17,3 +17,7 @@ VL_JSON_RECORD(MultiBoxInfoResponse, id, status, model_id, auto_feed, loaded_slo
                curr_nozzle_temp, target_nozzle_temp, drying_status, feed_status, slots)
 VL_JSON_RECORD(PrinterMultiColorBoxVersion, need_update, force_update, time_cost, box_id,
                update_desc, firmware_version, target_version, img)
+// A box or box firmware whose key is missing or null reads as all zero, loaded_slot and
+// need_update included; their -1 starts hold only for a value that is not an object.
+VL_JSON_ZERO_WHEN_ABSENT(MultiBoxInfoResponse)
+VL_JSON_ZERO_WHEN_ABSENT(PrinterMultiColorBoxVersion)

@@ -2,12 +2,14 @@
 
 #include <skyrest/cloud_api.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstring>
 
-CloudHost::~CloudHost() {
-  for (auto& login : logins_) cloudFreeLoginResponse(&login);
-  for (auto& country : countries_) cloudFreeCountryResponse(&country);
+std::string describe(KeptEvent const& event) {
+  return fmt::format("code word 0x{:08X}{}{}", static_cast<unsigned>(event.code), event.msg.empty() ? "" : ", ",
+                     event.msg);
 }
 
 void CloudHost::event(CloudEvent const* event) {
@@ -24,23 +26,32 @@ void CloudHost::event(CloudEvent const* event) {
   waiting_.update([&] { events_.push_back(std::move(kept)); });
 }
 
-void CloudHost::event(LoginResponse const* record) {
-  if (record == nullptr) return;
-  LoginResponse copy = *record;  // plain memory first, then the deep copy takes its own texts
-  cloudCopyLoginResponse(&copy);
-  waiting_.update([&] { logins_.push_back(copy); });
+// The deep copies are made inside the call, outside the lock; the lock covers only the hand-over.
+template <typename Kept>
+void CloudHost::keep(Kept& kept, typename Kept::Record const* records, unsigned int count, Paging paging) {
+  auto const copies = Kept::copy(records, count);
+  waiting_.update([&] { kept.add(copies, paging); });
 }
 
-void CloudHost::event(CountryResponse const* records, unsigned int count) {
-  std::vector<CountryResponse> copies;
-  for (unsigned int i = 0; records != nullptr && i < count; ++i) {
-    copies.push_back(records[i]);
-    cloudCopyCountryResponse(&copies.back());
-  }
-  waiting_.update([&] {
-    countries_.insert(countries_.end(), copies.begin(), copies.end());
-    countriesArrived_ = true;
-  });
+void CloudHost::event(LoginResponse const* record) {
+  if (record != nullptr) keep(logins_, record, 1);
+}
+
+void CloudHost::event(CountryResponse const* records, unsigned int count) { keep(countries_, records, count); }
+
+void CloudHost::event(FileInfoResponse const* records, unsigned int count, unsigned int page, unsigned int pageCount,
+                      unsigned int total) {
+  keep(files_, records, count, Paging{page, pageCount, total});
+}
+
+void CloudHost::event(PrinterResponse const* records, unsigned int count) { keep(printers_, records, count); }
+
+void CloudHost::event(PrinterDetailResponse const* record) {
+  if (record != nullptr) keep(details_, record, 1);
+}
+
+void CloudHost::event(MessageCountResponse const* records, unsigned int count) {
+  keep(messageCounts_, records, count);
 }
 
 void CloudHost::event(ProgressResponse const* record) {
@@ -65,17 +76,48 @@ std::optional<KeptEvent> CloudHost::takeEvent(EventType type, std::chrono::milli
   return taken;
 }
 
-std::optional<LoginResponse> CloudHost::waitLogin() {
-  // A failed login arrives as an event of its type instead of a record.
-  auto const failed = [&] { return std::any_of(events_.begin(), events_.end(), [](auto& e) { return e.type == EventType::Login; }); };
-  if (!waiting_.waitFor([&] { return !logins_.empty() || failed(); })) return std::nullopt;
-  return waiting_.read([&]() -> std::optional<LoginResponse> {
-    if (logins_.empty()) return std::nullopt;
-    return logins_.front();
+std::string CloudHost::failure(EventType type) {
+  auto const event = takeEvent(type, std::chrono::milliseconds(0));
+  return event ? describe(*event) : "no answer";
+}
+
+template <typename Kept>
+std::optional<std::vector<typename Kept::Record>> CloudHost::waitRecords(Kept const& kept, EventType type) {
+  // A call that fails answers with an event of its type instead of its records.
+  auto const failed = [&] { return std::any_of(events_.begin(), events_.end(), [&](auto& e) { return e.type == type; }); };
+  waiting_.waitFor([&] { return kept.arrived() || failed(); });
+  return waiting_.read([&]() -> std::optional<std::vector<typename Kept::Record>> {
+    if (!kept.arrived()) return std::nullopt;
+    return kept.records();
   });
 }
 
+std::optional<LoginResponse> CloudHost::waitLogin() {
+  auto const records = waitRecords(logins_, EventType::Login);
+  if (!records || records->empty()) return std::nullopt;
+  return records->front();
+}
+
 std::vector<CountryResponse> CloudHost::waitCountries() {
-  waiting_.waitFor([&] { return countriesArrived_; });
-  return waiting_.read([&] { return countries_; });
+  return waitRecords(countries_, EventType::Countries).value_or(std::vector<CountryResponse>{});
+}
+
+std::optional<FilePage> CloudHost::waitFileList() {
+  auto records = waitRecords(files_, EventType::FileList);
+  if (!records) return std::nullopt;
+  return FilePage{std::move(*records), waiting_.read([&] { return files_.paging(); })};
+}
+
+std::optional<std::vector<PrinterResponse>> CloudHost::waitPrinters() {
+  return waitRecords(printers_, EventType::PrinterList);
+}
+
+std::optional<PrinterDetailResponse> CloudHost::waitPrinterDetail() {
+  auto const records = waitRecords(details_, EventType::PrinterDetail);
+  if (!records || records->empty()) return std::nullopt;
+  return records->front();
+}
+
+std::optional<std::vector<MessageCountResponse>> CloudHost::waitMessageCounts() {
+  return waitRecords(messageCounts_, EventType::MessageCount);
 }

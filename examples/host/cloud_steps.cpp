@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <mutex>
 #include <fstream>
 #include <iterator>
@@ -41,15 +42,11 @@ std::string readAll(std::filesystem::path const& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string describe(KeptEvent const& event) {
-  return fmt::format("code word 0x{:08X}{}{}", static_cast<unsigned>(event.code), event.msg.empty() ? "" : ", ",
-                     event.msg);
-}
-
 }  // namespace
 
 void scriptCloud(Run& run) {
   standin::StandInCloud& cloud = run.cloud;
+  run.secrets.insert(run.secrets.end(), {kPassword, kToken});
   cloud.route("POST", "/user/public/login", jsonReply(R"({"code":1,"msg":"ok","data":{"token":")" + std::string(kToken) + R"(",
       "user":{"id":42,"user_nickname":"Demo Maker","user_email":"demo@example.com"}}})"));
   cloud.route("POST", "/work/index/getUserStore", jsonReply(R"({"code":1,"data":{}})"));
@@ -96,10 +93,7 @@ bool login(Run& run) {
   char const* const step = "login";
   run.client->login("demo@example.com", kPassword, 0);
   auto const user = run.cloudHost.waitLogin();
-  if (!user) {
-    auto const event = run.cloudHost.takeEvent(EventType::Login, std::chrono::milliseconds(0));
-    return run.transcript.fail(step, event ? describe(*event) : "no answer"), false;
-  }
+  if (!user) return run.transcript.fail(step, run.cloudHost.failure(EventType::Login)), false;
   char const* token = run.client->config()->getToken();
   if (run.client->loginState() != LoginState::LoggedIn || token == nullptr || *token == '\0')
     return run.transcript.fail(step, "the client holds no token after the login"), false;
@@ -115,10 +109,7 @@ void referenceData(Run& run) {
   char const* const step = "reference data (countries)";
   run.client->countries(false);
   auto const countries = run.cloudHost.waitCountries();
-  if (countries.empty()) {
-    auto const event = run.cloudHost.takeEvent(EventType::Countries, std::chrono::milliseconds(0));
-    return run.transcript.fail(step, event ? describe(*event) : "no answer");
-  }
+  if (countries.empty()) return run.transcript.fail(step, run.cloudHost.failure(EventType::Countries));
   std::string names;
   for (auto const& c : countries) names += fmt::format("{}{} {}", names.empty() ? "" : ", ", c.code ? c.code : "?", c.name ? c.name : "?");
   if (countries.size() != 3 || std::string(countries[0].code ? countries[0].code : "") != "DE")
@@ -154,8 +145,10 @@ void transfers(Run& run) {
     return uploadFailed(confirm ? "confirmation failed: " + describe(*confirm) : "no confirmation");
   if (run.cloud.object(kUploadKey) != bytes) return uploadFailed("the bucket holds other bytes");
   if (run.progress.reports() == reportsBefore) return uploadFailed("no progress was reported");
+  std::string const fileId = confirm->value("fileID");
+  std::from_chars(fileId.data(), fileId.data() + fileId.size(), run.cloudFileId);
   run.transcript.ok("upload", fmt::format("{} bytes, MD5 {}, cloud file {}", bytes.size(), run.fileMd5,
-                                          confirm->values.count("fileID") ? confirm->values.at("fileID") : "?"));
+                                          fileId.empty() ? "?" : fileId));
 
   std::filesystem::path const copy = run.dir / "downloads" / "cube.gcode";
   Ctrl* download = run.client->downloadFile(run.downloadUrl.c_str(), copy.c_str(), run.fileMd5.c_str(), 8, 30, 64 * 1024);
@@ -183,11 +176,13 @@ void shutDown(Run& run) {
   run.transcript.ok("shutdown", "client, pool, libraries and routers released");
 
   std::lock_guard lock(trace.mutex);
-  auto const leaks = std::count_if(trace.lines.begin(), trace.lines.end(), [](std::string const& line) {
-    return line.find(kPassword) != std::string::npos || line.find(kToken) != std::string::npos;
+  auto const leaks = std::count_if(trace.lines.begin(), trace.lines.end(), [&](std::string const& line) {
+    return std::any_of(run.secrets.begin(), run.secrets.end(),
+                       [&](std::string const& secret) { return line.find(secret) != std::string::npos; });
   });
   if (trace.lines.empty()) return run.transcript.fail("transfer trace", "the log callback received nothing");
-  if (leaks > 0) return run.transcript.fail("transfer trace", fmt::format("{} lines show the password or the token", leaks));
-  run.transcript.ok("transfer trace", fmt::format("{} lines to the log callback, none shows the password or the token",
+  if (leaks > 0) return run.transcript.fail("transfer trace", fmt::format("{} lines show a credential", leaks));
+  run.transcript.ok("transfer trace", fmt::format("{} lines to the log callback, none shows the password, the token "
+                                                  "or a printer's key or nonce",
                                                   trace.lines.size()));
 }

@@ -59,6 +59,10 @@ int main() {
     if (configure(run) && login(run)) {
       referenceData(run);
       transfers(run);
+      cloudFiles(run);
+      printers(run);  // prints the uploaded file, so before its removal
+      removeCloudFile(run);
+      messageCount(run);
       mqtt(run);
     } else {
       transcript.skip("the remaining cloud steps", "they need a logged-in client");

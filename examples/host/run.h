@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace standin {
 class StandInCloud;
@@ -41,16 +42,26 @@ struct Run {
   std::string downloadUrl;  // of the uploaded file, for the printer's print job
   std::string fileMd5;
   long fileSize = 0;
+  int cloudFileId = 0;      // of the uploaded file in the cloud file space; 0 until uploaded
+
+  // Credentials the stand-ins hand out; the transfer trace must show none of them.
+  std::vector<std::string> secrets;
 };
 
 // Reports the order in which the process loaded the libraries.
 void checkLoadOrder(Run& run);
-// The stand-in cloud's routes for everything the run asks of it.
+// The stand-in cloud's routes for the steps of cloud_steps.cpp; the later steps add their own.
 void scriptCloud(Run& run);
 bool configure(Run& run);
 bool login(Run& run);
 void referenceData(Run& run);
 void transfers(Run& run);
+// The uploaded file in the cloud file space: listed and renamed, later removed.
+void cloudFiles(Run& run);
+void removeCloudFile(Run& run);
+// The user's printers: the list, one printer's detail and a remote print of the uploaded file.
+void printers(Run& run);
+void messageCount(Run& run);
 void mqtt(Run& run);
 void discovery(Run& run);
 void shutDown(Run& run);

@@ -186,21 +186,20 @@ bool BaseClient::SendRequest(const char* url, int method, const char* body, unsi
         return false;
       }
       HeaderMap fields;
-      // Signature and token are for the service alone: a URL the host names elsewhere gets
-      // neither, and the token goes only with calls that need it.
-      if (config->isServiceUrl(url)) {
-        std::optional<std::string> const nonce = skyrest::newRandomId();
-        if (!nonce) {
-          SKYREST_LOG_ERROR("SEND FAILED: no random nonce[url:{},method:{}]", shownUrl, method);
-          answerNow(*reply, kNotSent);
-          return false;
-        }
-        std::string const timestamp = nowMilliseconds();
-        fields.emplace("XX-Nonce", *nonce);
-        fields.emplace("XX-Signature", Privete::getSignature(*nonce, timestamp));
-        fields.emplace("XX-Timestamp", timestamp);
-        if (needToken && !d->token.empty()) fields.emplace("XX-Token", d->token);
+      // Every request is signed, also one to a URL the host names (a client report): the
+      // receiver checks the signature. The token is the user's credential: it goes with every
+      // request to the configured service while one is held, and never anywhere else.
+      std::optional<std::string> const nonce = skyrest::newRandomId();
+      if (!nonce) {
+        SKYREST_LOG_ERROR("SEND FAILED: no random nonce[url:{},method:{}]", shownUrl, method);
+        answerNow(*reply, kNotSent);
+        return false;
       }
+      std::string const timestamp = nowMilliseconds();
+      fields.emplace("XX-Nonce", *nonce);
+      fields.emplace("XX-Signature", Privete::getSignature(*nonce, timestamp));
+      fields.emplace("XX-Timestamp", timestamp);
+      if (!d->token.empty() && config->isServiceUrl(url)) fields.emplace("XX-Token", d->token);
       if (headers) skyrest::addHostHeaders(*headers, fields);
 
       std::vector<char> content;

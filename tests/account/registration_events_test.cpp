@@ -7,7 +7,6 @@
 #include <string>
 #include <thread>
 
-using servicetest::Host;
 
 namespace {
 
@@ -28,7 +27,9 @@ struct Outcome {
 
 }  // namespace
 
-TEST(RegistrationEvents, EachCallAnswersWithOneEventOfItsOwnType) {
+class RegistrationEvents : public servicetest::CloudTest {};
+
+TEST_F(RegistrationEvents, EachCallAnswersWithOneEventOfItsOwnType) {
   Call const calls[] = {
       {"checkNickname", "/user/public/check_nickname", EventType::CheckNickname,
        [](ICloudClient* c) { c->checkNickname("nick"); }},
@@ -40,28 +41,23 @@ TEST(RegistrationEvents, EachCallAnswersWithOneEventOfItsOwnType) {
        [](ICloudClient* c) { c->registerUser("u", "p", "nick", 1, "123"); }},
   };
   Outcome const outcomes[] = {
-      {"success", standin::jsonReply(R"({"code":1,"msg":"sent"})"), 0, 0x20000001, "sent"},
-      {"server code 1002", standin::jsonReply(R"({"code":1002,"msg":"taken"})"), 1, 0x200003EA, "taken"},
-      {"server code 5", standin::jsonReply(R"({"code":5,"msg":"wait"})"), 1, 0x20000005, "wait"},
-      {"HTTP 500", standin::jsonReply(R"({"code":1})", 500), 1, 0x200001F4, "Internal Server Error"},
+      {"success", json(R"({"code":1,"msg":"sent"})"), 0, 0x20000001, "sent"},
+      {"server code 1002", json(R"({"code":1002,"msg":"taken"})"), 1, 0x200003EA, "taken"},
+      {"server code 5", json(R"({"code":5,"msg":"wait"})"), 1, 0x20000005, "wait"},
+      {"HTTP 500", json(R"({"code":1})", 500), 1, 0x200001F4, "Internal Server Error"},
   };
-  standin::StandInCloud cloud;
-  cloud_setupApi(nullptr, 0);
-  cloud_setPrefix(cloud.url("/").c_str());
   for (auto const& call : calls) {
     for (auto const& outcome : outcomes) {
       SCOPED_TRACE(std::string(call.name) + ", " + outcome.name);
       cloud.reset();
       cloud.route("POST", call.path, outcome.reply);
-      Host host;
-      ICloudClient* client = cloud_newCloudClient(&host, nullptr);
+      std::size_t const before = host.calls();
       call.call(client);
-      ASSERT_TRUE(host.waitCalls(1));
+      waitCalls(before + 1);
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
-      client->release();
-      ASSERT_EQ(host.calls(), 1u);
-      ASSERT_EQ(host.events.size(), 1u);
-      auto const& e = host.events.front();
+      ASSERT_EQ(host.calls(), before + 1) << "one answer, and an event";
+      ASSERT_EQ(host.events.size(), before + 1);
+      auto const& e = host.events.back();
       EXPECT_EQ(e.type, call.type);
       EXPECT_EQ(e.isError, outcome.isError);
       EXPECT_EQ(e.code, outcome.code) << std::hex << e.code;
@@ -71,5 +67,4 @@ TEST(RegistrationEvents, EachCallAnswersWithOneEventOfItsOwnType) {
       EXPECT_EQ(cloud.requestsTo(call.path).size(), 1u);
     }
   }
-  cloud_setPrefix("");
 }

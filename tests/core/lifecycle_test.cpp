@@ -43,6 +43,22 @@ class Lifecycle : public ::testing::Test {
   EventLog log;
 };
 
+// A host that calls into its client from inside its handler, for the first events only.
+struct CallsInsideItsHandler : EventLog {
+  explicit CallsInsideItsHandler(std::function<void(CloudClient*)> step, int times = 1)
+      : step(std::move(step)), times(times) {}
+  void event(CloudEvent const* e) override {
+    EventLog::event(e);
+    if (times-- <= 0) return;
+    step(client);
+    done.set_value();
+  }
+  std::function<void(CloudClient*)> step;
+  std::atomic<int> times;
+  CloudClient* client = nullptr;
+  std::promise<void> done;
+};
+
 TEST_F(Lifecycle, ReleaseWithAnOwnPoolDeliversRunningRepliesThenNothing) {
   delayReplies(300);
   auto* client = dynamic_cast<CloudClient*>(cloud_newCloudClient(&log, nullptr));
@@ -93,15 +109,7 @@ TEST_F(Lifecycle, ReleaseDuringDeliveriesWaitsForThemAndStopsTheRest) {
 TEST_F(Lifecycle, AClientReleasedFromItsOwnHandlerDoesNotWaitForItself) {
   delayReplies(0);
   ITaskPool* pool = cloud_newPool(2);
-  struct Releasing : EventLog {
-    CloudClient* client = nullptr;
-    std::promise<void> done;
-    void event(CloudEvent const* e) override {
-      EventLog::event(e);
-      client->release();
-      done.set_value();
-    }
-  } handler;
+  CallsInsideItsHandler handler([](CloudClient* client) { client->release(); });
   handler.client = dynamic_cast<CloudClient*>(cloud_newCloudClient(&handler, pool));
   ASSERT_TRUE(send(handler.client));
   EXPECT_EQ(handler.done.get_future().wait_for(10s), std::future_status::ready);
@@ -135,15 +143,7 @@ bool noHttpWorkersWithin(std::chrono::milliseconds limit) {
 TEST_F(Lifecycle, AClientWithItsOwnPoolReleasedFromItsOwnHandlerDoesNotHang) {
   delayReplies(0);
   ASSERT_TRUE(noHttpWorkersWithin(5s));
-  struct Releasing : EventLog {
-    CloudClient* client = nullptr;
-    std::promise<void> done;
-    void event(CloudEvent const* e) override {
-      EventLog::event(e);
-      client->release();
-      done.set_value();
-    }
-  } handler;
+  CallsInsideItsHandler handler([](CloudClient* client) { client->release(); });
   handler.client = dynamic_cast<CloudClient*>(cloud_newCloudClient(&handler, nullptr));
   ASSERT_TRUE(send(handler.client));
   ASSERT_EQ(handler.done.get_future().wait_for(10s), std::future_status::ready) << "release hangs";
@@ -159,15 +159,7 @@ TEST_F(Lifecycle, DropAllFromAHandlerOnAWorkerOfThePoolIsRefused) {
     SCOPED_TRACE(ownPool ? "own pool" : "host pool");
     velmorin::logger::testing::scoped_capture capture(velmorin::logger::warn);
     ITaskPool* pool = ownPool ? nullptr : cloud_newPool(2);
-    struct Dropping : EventLog {
-      CloudClient* client = nullptr;
-      std::promise<void> done;
-      void event(CloudEvent const* e) override {
-        EventLog::event(e);
-        client->dropAll();
-        done.set_value();
-      }
-    } handler;
+    CallsInsideItsHandler handler([](CloudClient* client) { client->dropAll(); }, 1);
     handler.client = dynamic_cast<CloudClient*>(cloud_newCloudClient(&handler, pool));
     ASSERT_TRUE(send(handler.client));
     ASSERT_EQ(handler.done.get_future().wait_for(10s), std::future_status::ready) << "dropAll hangs";

@@ -279,21 +279,28 @@ TEST_F(ClientTest, HostHeadersGoOutOncePerValueAndUnsafeOnesAreLeftOut) {
   EXPECT_EQ(b, 1);
 }
 
+// What the completion of a GET to the reasons endpoint was given: status, content type, the
+// reply's "X-Trace" field and the envelope's data. A status of -2: no answer in time.
+std::tuple<int, int, std::string, std::string> completionOfAReasonRequest(CloudClient* client) {
+  auto seen = std::make_shared<std::promise<std::tuple<int, int, std::string, std::string>>>();
+  auto* handler = new FunctionHandler<TextReply>(
+      [seen](int status, TextReply const& r, CONTENT_TYPE_ID type, IHeader* headers) {
+        seen->set_value({status, type, headers ? headers->serialize("X-Trace") : "", r.data});
+      });
+  auto future = seen->get_future();
+  if (!client->SendRequest(UrlIndex::Reason, 2, nullptr, 0, handler, CONTENT_TYPE_FORM, nullptr, 0, false) ||
+      future.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+    return {-2, 0, "", ""};
+  return future.get();
+}
+
 TEST_F(ClientTest, ReplyHeadersAndContentTypeReachTheCompletion) {
   standin::Reply reply;
   reply.contentType = "application/json";
   reply.headers = {{"X-Trace", "t1"}};
   reply.body = jsonReply(1, "ok");
   cloud.route("*", "/api/portal/index/reason", reply);
-  std::promise<std::tuple<int, int, std::string, std::string>> seen;
-  auto* handler = new FunctionHandler<TextReply>(
-      [&seen](int status, TextReply const& r, CONTENT_TYPE_ID type, IHeader* headers) {
-        seen.set_value({status, type, headers ? headers->serialize("X-Trace") : "", r.data});
-      });
-  ASSERT_TRUE(client->SendRequest(UrlIndex::Reason, 2, nullptr, 0, handler, CONTENT_TYPE_FORM, nullptr, 0, false));
-  auto future = seen.get_future();
-  ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-  auto const [status, type, trace, data] = future.get();
+  auto const [status, type, trace, data] = completionOfAReasonRequest(client);
   EXPECT_EQ(status, 200);
   EXPECT_EQ(type, CONTENT_TYPE_JSON);
   EXPECT_EQ(trace, "t1");
@@ -313,15 +320,7 @@ TEST_F(ClientTest, AJsonReplyBehindARedirectIsDecoded) {
   standin::Reply moved = standin::jsonReply(jsonReply(1, "ok"));
   moved.headers = {{"X-Trace", "final"}};
   cloud.route("*", "/moved", moved);
-  std::promise<std::tuple<int, int, std::string, std::string>> seen;
-  auto* handler = new FunctionHandler<TextReply>(
-      [&seen](int status, TextReply const& r, CONTENT_TYPE_ID type, IHeader* headers) {
-        seen.set_value({status, type, headers ? headers->serialize("X-Trace") : "", r.data});
-      });
-  ASSERT_TRUE(client->SendRequest(UrlIndex::Reason, 2, nullptr, 0, handler, CONTENT_TYPE_FORM, nullptr, 0, false));
-  auto future = seen.get_future();
-  ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-  auto const [status, type, trace, data] = future.get();
+  auto const [status, type, trace, data] = completionOfAReasonRequest(client);
   EXPECT_EQ(status, 200);
   EXPECT_EQ(type, CONTENT_TYPE_JSON);
   EXPECT_EQ(trace, "final");

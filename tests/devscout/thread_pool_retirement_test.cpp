@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "eventually.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -27,15 +29,7 @@ void queueAJobNow() {
   producer.join();
 }
 
-template <typename Predicate>
-bool eventually(Predicate predicate, std::chrono::milliseconds limit) {
-  auto const deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (predicate()) return true;
-    std::this_thread::sleep_for(2ms);
-  }
-  return predicate();
-}
+using devscouttest::eventually;
 
 }  // namespace
 

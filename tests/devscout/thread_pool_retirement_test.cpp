@@ -40,8 +40,7 @@ TEST(ThreadPoolRetirement, AJobQueuedWhileTheLastWorkerLeavesIsRunByIt) {
     ASSERT_TRUE(pool.enqueue_([] { ++done; }));
     ASSERT_TRUE(eventually([] { return done == 1; }, 5s));
     poolToFeed = &pool;  // the worker leaves after its idle waits, some 600 ms from now
-    ASSERT_TRUE(eventually([] { return poolToFeed == nullptr; }, 5s)) << "the worker never left";
-    EXPECT_TRUE(queuedInTheWindow);
+    ASSERT_TRUE(eventually([] { return queuedInTheWindow.load(); }, 5s)) << "no job was queued as the worker left";
     EXPECT_TRUE(eventually([] { return done == 2; }, 3s)) << "the job queued as the worker left never ran";
   }
   devscout_before_retiring = nullptr;

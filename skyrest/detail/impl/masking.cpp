@@ -1,7 +1,9 @@
 #include <skyrest/detail/impl/masking.h>
 
 #include <array>
-#include <cctype>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace skyrest {
 namespace {
@@ -12,34 +14,50 @@ constexpr std::array<std::string_view, 9> secretParts = {
     "token", "pass", "secret", "signature", "key", "code", "presignurl", "authorization", "credential",
 };
 
-constexpr std::size_t kLongestPart = [] {
-  std::size_t longest = 0;
-  for (std::string_view part : secretParts) longest = part.size() > longest ? part.size() : longest;
-  return longest;
+// Names are ASCII; a byte above 127 is a name character neither in lower nor upper case.
+constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Every byte's classes, looked up once per byte of a text that may be a whole reply body.
+enum : std::uint8_t { kName = 1, kLiteral = 2, kPairEnd = 4, kBlank = 8 };
+
+static_assert(secretParts.size() <= 64, "a part is named by one bit of a 64-bit word");
+static_assert([] {
+  for (std::string_view part : secretParts)
+    if (part.size() > StreamMasker::kLongestPart) return false;
+  return true;
+}(), "a secret part longer than a name's kept tail");
+
+// By its last letter, the parts a name may have just completed.
+constexpr std::array<std::uint64_t, 256> kPartsEndingIn = [] {
+  std::array<std::uint64_t, 256> parts{};
+  for (std::size_t i = 0; i < secretParts.size(); ++i)
+    if (!secretParts[i].empty()) parts[static_cast<unsigned char>(secretParts[i].back())] |= std::uint64_t{1} << i;
+  return parts;
 }();
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+constexpr std::array<std::uint8_t, 256> kClasses = [] {
+  std::array<std::uint8_t, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    bool const alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (alnum || c == '_' || c == '-' || c == '.' || c == '[' || c == ']') classes[c] |= kName;
+    if (alnum || c == '+' || c == '-' || c == '.') classes[c] |= kLiteral;
+  }
+  for (char c : {'&', '\r', '\n', ' ', '\t', '"', '\'', ';', ',', '<', '>', '\\'})
+    classes[static_cast<unsigned char>(c)] |= kPairEnd;
+  for (char c : {' ', '\t', '\r', '\n'}) classes[static_cast<unsigned char>(c)] |= kBlank;
+  return classes;
+}();
 
-bool isNameChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '[' || c == ']';
-}
+bool is(char c, std::uint8_t what) { return (kClasses[static_cast<unsigned char>(c)] & what) != 0; }
+
+bool isNameChar(char c) { return is(c, kName); }
 
 // Characters of a JSON number or literal.
-bool isLiteralChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-}
+bool isLiteralChar(char c) { return is(c, kLiteral); }
 
-bool isPairValueEnd(char c) {
-  switch (c) {
-    case '&': case '\r': case '\n': case ' ': case '\t': case '"': case '\'': case ';': case ',':
-    case '<': case '>': case '\\':
-      return true;
-    default:
-      return false;
-  }
-}
+bool isPairValueEnd(char c) { return is(c, kPairEnd); }
 
-bool isJsonBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isJsonBlank(char c) { return is(c, kBlank); }
 
 }  // namespace
 
@@ -50,24 +68,37 @@ void StreamMasker::Name::add(char c) {
   if (length_ < sizeof head_) head_[length_] = l;
   ++length_;
   if (secret_) return;
-  if (tail_.size() == kLongestPart) tail_.erase(0, 1);
-  tail_ += l;
-  std::string_view const tail(tail_);
-  for (std::string_view part : secretParts)
-    if (tail.ends_with(part)) secret_ = true;
+  // Only the last letters can still begin a part; the older half goes now and then, not at every
+  // letter.
+  if (tailLength_ == sizeof tail_) {
+    std::memcpy(tail_, tail_ + kLongestPart, kLongestPart);
+    tailLength_ = kLongestPart;
+  }
+  tail_[tailLength_++] = l;
+  std::string_view const tail(tail_, tailLength_);
+  for (std::uint64_t parts = kPartsEndingIn[static_cast<unsigned char>(l)]; parts != 0; parts &= parts - 1)
+    if (tail.ends_with(secretParts[static_cast<std::size_t>(std::countr_zero(parts))])) secret_ = true;
 }
 
 bool StreamMasker::Name::isCode() const {
   return length_ == 4 && std::string_view(head_, sizeof head_) == "code";
 }
 
-void StreamMasker::emit(char c) {
-  *out_ += c;
+void StreamMasker::emit(char) {
+  if (runFrom_ == std::string_view::npos) runFrom_ = at_;
+  runTo_ = at_ + 1;
   maskShown_ = false;
+}
+
+void StreamMasker::flush() {
+  if (runFrom_ == std::string_view::npos) return;
+  out_->append(piece_.substr(runFrom_, runTo_ - runFrom_));
+  runFrom_ = std::string_view::npos;
 }
 
 // One byte of a secret value: the value shows as one mask per piece.
 void StreamMasker::hide() {
+  flush();
   if (maskShown_) return;
   out_->append(kMask);
   maskShown_ = true;
@@ -75,6 +106,7 @@ void StreamMasker::hide() {
 
 // A secret value begins: its mask shows even when the value turns out empty.
 void StreamMasker::startHiding() {
+  flush();
   out_->append(kMask);
   maskShown_ = true;
 }
@@ -283,11 +315,14 @@ std::string StreamMasker::mask(std::string_view piece) {
   std::string out;
   out.reserve(piece.size() + kMask.size());
   out_ = &out;
+  piece_ = piece;
   maskShown_ = false;
   // A piece that starts outside everything starts a line (a trace record does).
   if (where_ == Where::Text && pair_ == Pair::None) lineStart_ = true;
-  for (char c : piece) step(c);
+  for (at_ = 0; at_ < piece.size(); ++at_) step(piece[at_]);
+  flush();
   out_ = nullptr;
+  piece_ = {};
   return out;
 }
 

@@ -26,6 +26,9 @@ class StreamMasker {
   // Whether the last piece ended inside a secret value.
   bool insideSecret() const;
 
+  // The most letters a secret part may have.
+  static constexpr std::size_t kLongestPart = 32;
+
  private:
   enum class Where : unsigned char {
     Text,           // outside any JSON string
@@ -52,7 +55,8 @@ class StreamMasker {
     bool isCode() const;
 
    private:
-    std::string tail_;  // the last letters, lower-cased: enough for a part ending at the next one
+    char tail_[2 * kLongestPart] = {};  // the last letters, lower-cased
+    std::size_t tailLength_ = 0;
     std::size_t length_ = 0;
     char head_[4] = {};
     bool secret_ = false;
@@ -62,9 +66,12 @@ class StreamMasker {
   // name=value pairs (and, at a line start in plain text, "Name: value" header fields); true
   // when c was taken.
   bool pairStep(char c);
+  // The byte being stepped goes out as it is; bytes that do so one after the other go out as
+  // one run.
   void emit(char c);
   void hide();
   void startHiding();
+  void flush();
 
   Where where_ = Where::Text;
   Pair pair_ = Pair::None;
@@ -79,6 +86,10 @@ class StreamMasker {
   int depth_ = 0;
   bool maskShown_ = false;
   std::string* out_ = nullptr;
+  std::string_view piece_;
+  std::size_t at_ = 0;                           // the byte being stepped
+  std::size_t runFrom_ = std::string_view::npos;  // the run of bytes going out, not yet written
+  std::size_t runTo_ = 0;
 };
 
 // The URL up to its query or fragment, for log lines.

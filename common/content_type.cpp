@@ -2,8 +2,8 @@
 
 #include <strings.h>
 
-#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -24,6 +24,17 @@ constexpr char const* texts[] = {
 };
 constexpr int count = sizeof(texts) / sizeof(texts[0]);
 
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The media type of a Content-Type value: what stands before its parameters, without the blanks
+// around it. Servers differ in how they write the parameters ("; charset=utf-8", ";charset=UTF-8").
+std::string_view mediaType(std::string_view value) {
+  value = value.substr(0, value.find(';'));
+  while (!value.empty() && isBlank(value.front())) value.remove_prefix(1);
+  while (!value.empty() && isBlank(value.back())) value.remove_suffix(1);
+  return value;
+}
+
 }  // namespace
 
 char const* ContentTypeText(CONTENT_TYPE_ID id) {
@@ -32,10 +43,11 @@ char const* ContentTypeText(CONTENT_TYPE_ID id) {
 }
 
 CONTENT_TYPE_ID ContentTypeId(char const* text) {
-  std::size_t const n = std::strlen(text);
+  std::string_view const given = mediaType(text);
   for (int id = 1; id < count; ++id) {
-    std::size_t const m = std::min(n, std::strlen(texts[id]));
-    if (::strncasecmp(texts[id], text, m) == 0) return static_cast<CONTENT_TYPE_ID>(id);
+    std::string_view const known = mediaType(texts[id]);
+    if (given.size() <= known.size() && ::strncasecmp(known.data(), given.data(), given.size()) == 0)
+      return static_cast<CONTENT_TYPE_ID>(id);
   }
   return CONTENT_TYPE_NONE;
 }

@@ -22,6 +22,7 @@ enum CONTENT_TYPE_ID {
 // The MIME text for a request's Content-Type; null for 0 and for numbers outside 1-12.
 KIT_COMMON_API char const* ContentTypeText(CONTENT_TYPE_ID id);
 
-// The number of a reply's Content-Type value. The shorter of the two texts decides how much is
-// compared (letter case ignored), so "application/json" matches 8; no match gives 0.
+// The number of a reply's Content-Type value, by its media type (letter case ignored; the
+// parameters and the blanks around them do not count). A media type that is the start of one in
+// the table matches it; no match gives 0.
 KIT_COMMON_API CONTENT_TYPE_ID ContentTypeId(char const* text);

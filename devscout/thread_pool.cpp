@@ -25,6 +25,16 @@ std::mutex& creation_mutex() {
 
 thread_local std::uint64_t empty_waits = 0;
 
+}  // namespace
+
+#ifdef DEVSCOUT_RETIREMENT_SEAM
+// Test builds only: runs in a worker that has chosen to leave, before it gives up its place, so
+// that a test can queue a job in exactly that moment.
+void (*devscout_before_retiring)() = nullptr;
+#endif
+
+namespace {
+
 // Polling for the end of the workers: yield at first, then sleep briefly so that a long wait
 // (a search waiting for its last replies) does not keep a core busy.
 class Backoff {
@@ -114,6 +124,9 @@ bool ThreadPool::run_one() {
 }
 
 bool ThreadPool::retire() {
+#ifdef DEVSCOUT_RETIREMENT_SEAM
+  if (devscout_before_retiring != nullptr) devscout_before_retiring();
+#endif
   // Everything a retiring worker does to the pool happens under the creation mutex, and
   // idle() takes it too: once idle() is true no worker touches the pool again.
   std::lock_guard<std::mutex> lock(creation_mutex());

@@ -11,8 +11,15 @@ class ICloudClient {
   virtual BaseConfig* config() = 0;
   // Deletes the client. With a pool of its own, queued requests are dropped and running ones
   // finish first; with a host pool, waits until no reply of this client can still arrive.
+  // From inside one of the client's own EventHandler calls (a reply on a pool worker, or the
+  // answer a call gets at once when no token is held) it does not wait for that call: replies
+  // not yet being delivered are dropped, and nothing of the client is touched once the handler
+  // returns. Not from inside a progress report of a transfer that goes on: stop the transfer and
+  // release the client in its completion event.
   virtual void release() = 0;
   // Drops every queued job of the pool (of all clients sharing it) and waits for its workers.
+  // On a worker of a pool the library made (so inside an EventHandler call) it only logs that it
+  // was refused: the wait would include the calling worker.
   virtual void dropAll() = 0;
 
   virtual void checkNickname(char const* nickname) = 0;

@@ -1,8 +1,13 @@
 // The host's side of the transfer handle: its requests and the holds that keep it alive.
+#include <skyrest/detail/impl/cloud_client.h>
 #include <skyrest/http/ctrl.h>
 #include <skyrest/http/ctrl_impl.h>
+#include <skyrest/http/ctrl_shelf.h>
 
-Ctrl::Ctrl(CloudClient* client) : impl_(new CtrlImpl(client)) {}
+#include <utility>
+
+Ctrl::Ctrl(CloudClient* client)
+    : impl_(new CtrlImpl(client)), shelf_(client != nullptr ? client->ctrlShelf() : nullptr) {}
 
 Ctrl::~Ctrl() { delete impl_; }
 
@@ -16,7 +21,7 @@ bool Ctrl::pause() { return impl_->requestState(HttpClient::PAUSE); }
 bool Ctrl::resume() { return impl_->requestState(HttpClient::RESUME); }
 
 void Ctrl::release() {
-  if (impl_->hostReleased.exchange(true)) return;
+  if (hostReleased_.exchange(true)) return;
   drop();
 }
 
@@ -34,5 +39,8 @@ Ctrl::CtrlImpl* Ctrl::impl() { return impl_; }
 void Ctrl::hold() { impl_->holders.fetch_add(1, std::memory_order_relaxed); }
 
 void Ctrl::drop() {
-  if (impl_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  if (impl_->holders.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  delete std::exchange(impl_, nullptr);
+  std::shared_ptr<skyrest::http::CtrlShelf> const shelf = std::move(shelf_);
+  if (!shelf || !shelf->keep(this)) delete this;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Ctrl: the handle on one upload or download that uploadFile and downloadFile return.
 //
-// stop, pause and resume may be called from any thread at any time; the transfer thread takes
-// them over at its next progress call. release drops the host's hold only: a transfer that is
-// queued or running keeps the handle alive until it has sent its completion event and, for an
-// upload, until the confirmation or unlock has been queued, so releasing early (even inside the
-// completion event) is safe. A second release by the host does nothing.
+// stop, pause and resume may be called from any thread at any time until the host releases the
+// handle; the transfer thread takes them over at its next progress call. release drops the
+// host's hold only: a transfer that is queued or running keeps the handle alive until it has
+// sent its completion event and, for an upload, until the confirmation or unlock has been
+// queued, so releasing early (even inside the completion event) is safe. A second release by the
+// host does nothing as long as the client that made the handle lives (the handle's empty shell
+// is kept until then).
 //
 // A transfer whose byte count does not grow for 15 seconds ends with status 6. A paused
 // transfer does not grow either: a pause longer than that limit ends the transfer.
@@ -13,7 +15,14 @@
 #include <skyrest/export.h>
 #include <skyrest/icontrl.h>
 
+#include <atomic>
+#include <memory>
+
 class CloudClient;
+
+namespace skyrest::http {
+class CtrlShelf;
+}
 
 class SKYREST_API Ctrl final : public IContrl {
  public:
@@ -36,10 +45,13 @@ class SKYREST_API Ctrl final : public IContrl {
   CtrlImpl* impl();
 
   // A further holder next to the host (a queued or running transfer, the upload chain); each
-  // hold ends with one drop, and the last drop frees the handle.
+  // hold ends with one drop, and the last drop frees the transfer state (the shell goes with
+  // the client, or at once when the client is gone).
   void hold();
   void drop();
 
  private:
   CtrlImpl* impl_;
+  std::shared_ptr<skyrest::http::CtrlShelf> shelf_;
+  std::atomic<bool> hostReleased_{false};
 };

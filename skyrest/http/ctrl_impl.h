@@ -61,5 +61,4 @@ class SKYREST_API Ctrl::CtrlImpl {
   std::atomic<bool> setUp{false};
   std::atomic<int> pendingState{0};  // 0: none, else an HttpClient::State
   std::atomic<int> holders{1};       // the host's hold and every further one
-  std::atomic<bool> hostReleased{false};
 };

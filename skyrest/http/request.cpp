@@ -49,10 +49,12 @@ std::string md5Text(ReplyContext& context) {
   return text;
 }
 
+// The fields of the response the body came from: after a followed redirect that is the last
+// one (request -1), not the redirect's. Its Content-Type decides how the body is read.
 HeaderMap replyHeaders(CURL* handle) {
   HeaderMap fields;
   curl_header* previous = nullptr;
-  while (curl_header* field = curl_easy_nextheader(handle, CURLH_HEADER, 0, previous)) {
+  while (curl_header* field = curl_easy_nextheader(handle, CURLH_HEADER, -1, previous)) {
     fields.emplace(field->name, field->value);
     previous = field;
   }

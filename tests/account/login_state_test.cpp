@@ -95,6 +95,44 @@ TEST_F(LoginState_, FailedLoginsAndTheExpiredCode) {
   }
 }
 
+// A token that cannot go into a header line fails the login: the user is not logged in, the
+// token of the earlier login is gone, and the host hears one error event and no user record.
+TEST_F(LoginState_, ATokenWithALineBreakFailsTheLogin) {
+  for (char const* token : {R"(t\r\nX-Evil: 1)", R"(t\nx)", R"(t\r)", R"(t\u0000x)"}) {
+    SCOPED_TRACE(token);
+    cloud.reset();
+    cloud.route("POST", "/user/public/login",
+                std::vector<standin::Reply>{json(R"({"code":1,"data":{"token":"old"}})"),
+                                            json(std::string(R"({"code":1,"data":{"token":")") + token + "\"}}")});
+    cloud.route("*", "/portal/index/reason", json(R"({"code":1,"data":[]})"));
+    std::size_t const start = host.calls();
+    client->login("u", "p", 0);
+    waitCalls(start + 1);
+    ASSERT_EQ(client->loginState(), LoginState::LoggedIn);
+    std::size_t const logins = host.logins.items.size();
+    std::size_t const events = host.events.size();
+    std::size_t const before = host.calls();
+    client->login("u", "p", 0);
+    waitCalls(before + 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(host.calls(), before + 1);
+    EXPECT_EQ(host.logins.items.size(), logins);
+    ASSERT_EQ(host.events.size(), events + 1);
+    auto const& e = host.events.back();
+    EXPECT_EQ(e.type, EventType::Login);
+    EXPECT_EQ(e.isError, 1);
+    EXPECT_EQ(e.code, 0x0BFFFFFF) << std::hex << e.code;
+    EXPECT_EQ(client->loginState(), LoginState::LoggedOut);
+    EXPECT_EQ(client->config()->getToken(), nullptr);
+    // The next request goes out without the earlier user's token.
+    client->reasons();
+    waitCalls(before + 2);
+    auto const reasons = cloud.requestsTo("/portal/index/reason");
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_FALSE(reasons[0].header("XX-Token").has_value());
+  }
+}
+
 TEST_F(LoginState_, LogoutClearsTokenBeforeTheHostHearsOfIt) {
   cloud.route("POST", "/user/public/login", json(kLoginOk));
   cloud.route("POST", "/user/public/logout", json(R"({"code":1,"msg":"bye"})"));

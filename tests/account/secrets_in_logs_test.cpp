@@ -5,8 +5,10 @@
 
 #include <tracekit/capture.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The printer host also counts the add and control-token records it is handed.
@@ -20,6 +22,10 @@ std::vector<std::string> forwarded;
 void keepTrace(int, char const* text) {
   std::lock_guard lock(traceMutex);
   forwarded.emplace_back(text ? text : "");
+}
+
+bool holds(std::vector<std::string> const& lines, std::string_view part) {
+  return std::any_of(lines.begin(), lines.end(), [&](std::string const& l) { return l.find(part) != std::string::npos; });
 }
 
 char const* const kSecrets[] = {"PwSecret1", "TokSecret2", "CodeSecret3", "VcSecret4", "HashSecret5",
@@ -93,7 +99,18 @@ TEST_F(SecretsInLogs, NoCredentialIsLoggedOrTraced) {
     std::lock_guard lock(traceMutex);
     trace.swap(forwarded);
   }
-  EXPECT_FALSE(trace.empty());  // the trace was on
+  // The run must have left the lines where its credentials would show, masked: checks of a trace
+  // or a log that never carried them would prove nothing.
+  std::vector<std::string> logged;
+  for (auto const& r : records) logged.push_back(r.text);
+  for (char const* line : {"POST /user/public/login HTTP/1.1", "&password=***&", R"("token":"***")",
+                           R"("access_token":"***")", "getoauthToken?code=*** ", R"("refresh_token":"***")",
+                           "&verification_code=***", "user_pass=***&password=***", R"("user_pass":"***")",
+                           R"("preSignUrl":"***")", "X-Signature=***", "XX-Token:***", "XX-Signature:***"})
+    EXPECT_TRUE(holds(trace, line)) << "the trace lacks " << line;
+  for (char const* line : {"LoginDataImpl", "field=token", "field=user_pass", "field=casdoor_user_token",
+                           "field=access_token", "field=refresh_token", "field=user_activation_key"})
+    EXPECT_TRUE(holds(logged, line)) << "the log lacks " << line;
   for (char const* secret : kSecrets) {
     for (auto const& r : records) EXPECT_EQ(r.text.find(secret), std::string::npos) << r.text;
     for (auto const& line : trace) EXPECT_EQ(line.find(secret), std::string::npos) << line;

@@ -11,7 +11,9 @@ TEST(ContentTypeText, TableAndOutOfRange) {
   EXPECT_STREQ(ContentTypeText(CONTENT_TYPE_ID(12)), "application/octet-stream");
 }
 
-TEST(ContentTypeId, ShorterTextDecidesTheComparison) {
+// The media type decides; its parameters and the blanks around them do not. A media type that
+// is the start of one in the table still matches it.
+TEST(ContentTypeId, TheMediaTypeDecidesWhateverItsParameters) {
   struct Case {
     const char* text;
     int id;
@@ -19,8 +21,15 @@ TEST(ContentTypeId, ShorterTextDecidesTheComparison) {
   const Case cases[] = {
       {"application/json", 8},
       {"APPLICATION/JSON; CHARSET=utf-8", 8},
-      {"application/json;charset=UTF-8", 0},
+      {"application/json;charset=UTF-8", 8},
+      {"Application/JSON; charset=utf-8", 8},
+      {" application/json ;charset=utf-8", 8},
+      {"application/json\t; charset=utf-8", 8},
       {"application/json; charset=UTF-8; boundary=x", 8},
+      {"application/jsonx", 0},
+      {"application/json-patch+json", 0},
+      {"text/html;charset=utf-8", 1},
+      {"text/xml; charset=utf-8", 3},
       {"TEXT/XML", 3},
       {"image/jpg", 0},
       {"image/jpeg", 5},

@@ -4,9 +4,15 @@
 #include <skyrest/cloud_api.h>
 #include <skyrest/icontrl.h>
 
+#include <support/stand_in_cloud.h>
+
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -176,104 +182,157 @@ struct InlinePool final : ITaskPool {
 // Nothing listens on this port of the loopback: every exchange fails at once.
 constexpr char kClosedPrefix[] = "http://127.0.0.1:9/";
 
+// Where the client report goes in the pass against the stand-in cloud.
+std::string reportUrl = "http://127.0.0.1:9/report";
+// A local file for the upload slot.
+std::string localFile;
+
 struct SlotCall {
   const char* name;
-  int type;  // the EventType its answer carries
+  int type;          // the EventType its answer carries
+  const char* path;  // where its request goes, when it sends one: calls sharing an EventType
+                     // differ here
   void (*call)(DocumentedClient*);
 };
 
-// The EventType of each operation in slot order. No token is held, so calls that need one are
-// answered at once; the others fail on the closed port.
+// The operations in slot order, each with the EventType of its answer and the path of its
+// request. Every answer is a failure (no token, a closed port, or the stand-in's 500), so that
+// each one is an event.
 const SlotCall kSlotCalls[] = {
-    {"checkNickname", 15, [](DocumentedClient* c) { c->s03_checkNickname("n"); }},
-    {"getCAPTCHA", 16, [](DocumentedClient* c) { c->s04_getCAPTCHA("u", 1, "t", "r"); }},
-    {"resetPassword", 17, [](DocumentedClient* c) { c->s05_resetPassword("u", "p", "c", 1); }},
-    {"registerUser", 18, [](DocumentedClient* c) { c->s06_registerUser("u", "p", "n", 1, "c"); }},
-    {"updateUser", 43, [](DocumentedClient* c) { c->s07_updateUser("{}", 2); }},
-    {"login(password)", 13, [](DocumentedClient* c) { c->s08_login("u", "p", 0); }},
-    {"login(token)", 13, [](DocumentedClient* c) { c->s09_login("t"); }},
-    {"accessToken", 45, [](DocumentedClient* c) { c->s10_accessToken("c"); }},
-    {"logout", 14, [](DocumentedClient* c) { c->s11_logout(); }},
-    {"sendToPrinters", 44, [](DocumentedClient* c) { c->s12_sendToPrinters(1, nullptr, 0); }},
-    {"getExternalShelves", 44, [](DocumentedClient* c) { c->s13_getExternalShelves(1); }},
-    {"getMultiColorBoxInfo", 20, [](DocumentedClient* c) { c->s14_getMultiColorBoxInfo(1); }},
-    {"printerList", 19, [](DocumentedClient* c) { c->s15_printerList(nullptr); }},
-    {"addPrinter", 21, [](DocumentedClient* c) { c->s16_addPrinter("k"); }},
-    {"delPrinter", 22, [](DocumentedClient* c) { c->s17_delPrinter(1); }},
-    {"renamePrinter", 23, [](DocumentedClient* c) { c->s18_renamePrinter(1, "n"); }},
-    {"printerDetail", 39, [](DocumentedClient* c) { c->s19_printerDetail(1); }},
-    {"printerStatus", 38, [](DocumentedClient* c) { c->s20_printerStatus(1, "gcode"); }},
-    {"printerTool", 58, [](DocumentedClient* c) { c->s21_printerTool(1, 2, 3); }},
-    {"remotePrint", 24, [](DocumentedClient* c) { c->s22_remotePrint(1, 2); }},
-    {"printTaskList", 28, [](DocumentedClient* c) { c->s23_printTaskList(1, 1, 10, 0); }},
-    {"printHistory", 29, [](DocumentedClient* c) { c->s24_printHistory(1, 1, 10); }},
-    {"printDetail", 30, [](DocumentedClient* c) { c->s25_printDetail(1); }},
-    {"projectInfo", 40, [](DocumentedClient* c) { c->s26_projectInfo(1); }},
-    {"historyDelete", 31, [](DocumentedClient* c) { c->s27_historyDelete(1); }},
-    {"contrlPrinter", 27, [](DocumentedClient* c) { c->s28_contrlPrinter(1, 2, 3, "d", 1, "a", 0, nullptr, 0, false); }},
-    {"PrintOptions", 47, [](DocumentedClient* c) { c->s29_PrintOptions(); }},
-    {"DeviceSave", 48, [](DocumentedClient* c) { c->s30_DeviceSave("d"); }},
-    {"hasNewMessage", 35, [](DocumentedClient* c) { c->s31_hasNewMessage(); }},
-    {"setMessageReaded", 34, [](DocumentedClient* c) { c->s32_setMessageReaded(0); }},
-    {"getMessageCount", 33, [](DocumentedClient* c) { c->s33_getMessageCount(); }},
-    {"getMessageList", 32, [](DocumentedClient* c) { c->s34_getMessageList(1, 1, 10); }},
-    {"deleteMessage", 36, [](DocumentedClient* c) { c->s35_deleteMessage(nullptr, 0); }},
-    {"requestBatchPrint", 54, [](DocumentedClient* c) { c->s36_requestBatchPrint(nullptr); }},
-    {"requestTaskList", 55, [](DocumentedClient* c) { c->s37_requestTaskList(1, 10, 0, 0, 0); }},
-    {"requestSlicerInfo", 56, [](DocumentedClient* c) { c->s38_requestSlicerInfo(1); }},
-    {"spaceInfo", 1, [](DocumentedClient* c) { c->s39_spaceInfo(); }},
-    {"fileLists", 4, [](DocumentedClient* c) { c->s40_fileLists(1, 10, 0, 0, 0); }},
-    {"removeFile", 3, [](DocumentedClient* c) { c->s41_removeFile(nullptr, 0); }},
-    {"renameFile", 2, [](DocumentedClient* c) { c->s42_renameFile(1, "n"); }},
-    {"modelInfo", 11, [](DocumentedClient* c) { c->s43_modelInfo(1); }},
-    {"sliceStatus", 11, [](DocumentedClient* c) { c->s44_sliceStatus(1); }},
-    {"sliceInfo", 10, [](DocumentedClient* c) { c->s45_sliceInfo(1); }},
-    {"slicerConfigPreSign", 51, [](DocumentedClient* c) { c->s48_slicerConfigPreSign(nullptr, 0); }},
-    {"getSlicerConfig", 52, [](DocumentedClient* c) { c->s49_getSlicerConfig(); }},
-    {"saveSlicerConfig", 53, [](DocumentedClient* c) { c->s50_saveSlicerConfig("u"); }},
-    {"getRegion", 42, [](DocumentedClient* c) { c->s51_getRegion(); }},
-    {"clientReport", 41, [](DocumentedClient* c) { c->s52_clientReport("http://127.0.0.1:9/r", "b", 1); }},
-    {"feedback", 25, [](DocumentedClient* c) { c->s53_feedback("u", "c"); }},
-    {"countries", 26, [](DocumentedClient* c) { c->s54_countries(true); }},
-    {"reasons", 37, [](DocumentedClient* c) { c->s56_reasons(); }},
-    {"materialList", 46, [](DocumentedClient* c) { c->s57_materialList(1); }},
-    {"engineLatestVersion", 49, [](DocumentedClient* c) { c->s58_engineLatestVersion(); }},
-    {"getUpdateInfo", 50, [](DocumentedClient* c) { c->s59_getUpdateInfo(1); }},
+    {"checkNickname", 15, "/user/public/check_nickname", [](DocumentedClient* c) { c->s03_checkNickname("n"); }},
+    {"getCAPTCHA", 16, "/user/verification_code/newSend", [](DocumentedClient* c) { c->s04_getCAPTCHA("u", 1, "t", "r"); }},
+    {"resetPassword", 17, "/user/public/passwordReset", [](DocumentedClient* c) { c->s05_resetPassword("u", "p", "c", 1); }},
+    {"registerUser", 18, "/user/public/register", [](DocumentedClient* c) { c->s06_registerUser("u", "p", "n", 1, "c"); }},
+    {"updateUser", 43, "/user/profile/userInfo", [](DocumentedClient* c) { c->s07_updateUser("{}", 2); }},
+    {"login(password)", 13, "/user/public/login", [](DocumentedClient* c) { c->s08_login("u", "p", 0); }},
+    {"login(token)", 13, "/v3/public/loginWithAccessToken", [](DocumentedClient* c) { c->s09_login("t"); }},
+    {"accessToken", 45, "/v3/public/getoauthToken", [](DocumentedClient* c) { c->s10_accessToken("c"); }},
+    {"logout", 14, "/user/public/logout", [](DocumentedClient* c) { c->s11_logout(); }},
+    {"sendToPrinters", 44, "/v3/printer/sendFile", [](DocumentedClient* c) {
+       static int printers[] = {7};
+       c->s12_sendToPrinters(1, printers, 1);
+     }},
+    {"getExternalShelves", 44, "/v2/printer/getExternalShelves", [](DocumentedClient* c) { c->s13_getExternalShelves(1); }},
+    {"getMultiColorBoxInfo", 20, "/v2/printer/getMultiColorBoxInfo", [](DocumentedClient* c) { c->s14_getMultiColorBoxInfo(1); }},
+    {"printerList", 19, nullptr, [](DocumentedClient* c) { c->s15_printerList(nullptr); }},
+    {"addPrinter", 21, nullptr, [](DocumentedClient* c) { c->s16_addPrinter("k"); }},
+    {"delPrinter", 22, nullptr, [](DocumentedClient* c) { c->s17_delPrinter(1); }},
+    {"renamePrinter", 23, nullptr, [](DocumentedClient* c) { c->s18_renamePrinter(1, "n"); }},
+    {"printerDetail", 39, nullptr, [](DocumentedClient* c) { c->s19_printerDetail(1); }},
+    {"printerStatus", 38, nullptr, [](DocumentedClient* c) { c->s20_printerStatus(1, "gcode"); }},
+    {"printerTool", 58, nullptr, [](DocumentedClient* c) { c->s21_printerTool(1, 2, 3); }},
+    {"remotePrint", 24, nullptr, [](DocumentedClient* c) { c->s22_remotePrint(1, 2); }},
+    {"printTaskList", 28, nullptr, [](DocumentedClient* c) { c->s23_printTaskList(1, 1, 10, 0); }},
+    {"printHistory", 29, nullptr, [](DocumentedClient* c) { c->s24_printHistory(1, 1, 10); }},
+    {"printDetail", 30, nullptr, [](DocumentedClient* c) { c->s25_printDetail(1); }},
+    {"projectInfo", 40, nullptr, [](DocumentedClient* c) { c->s26_projectInfo(1); }},
+    {"historyDelete", 31, nullptr, [](DocumentedClient* c) { c->s27_historyDelete(1); }},
+    {"contrlPrinter", 27, nullptr, [](DocumentedClient* c) { c->s28_contrlPrinter(1, 2, 3, "d", 1, "a", 0, nullptr, 0, false); }},
+    {"PrintOptions", 47, nullptr, [](DocumentedClient* c) { c->s29_PrintOptions(); }},
+    {"DeviceSave", 48, nullptr, [](DocumentedClient* c) { c->s30_DeviceSave("d"); }},
+    {"hasNewMessage", 35, nullptr, [](DocumentedClient* c) { c->s31_hasNewMessage(); }},
+    {"setMessageReaded", 34, nullptr, [](DocumentedClient* c) { c->s32_setMessageReaded(0); }},
+    {"getMessageCount", 33, nullptr, [](DocumentedClient* c) { c->s33_getMessageCount(); }},
+    {"getMessageList", 32, nullptr, [](DocumentedClient* c) { c->s34_getMessageList(1, 1, 10); }},
+    {"deleteMessage", 36, nullptr, [](DocumentedClient* c) { c->s35_deleteMessage(nullptr, 0); }},
+    {"requestBatchPrint", 54, nullptr, [](DocumentedClient* c) { c->s36_requestBatchPrint(nullptr); }},
+    {"requestTaskList", 55, nullptr, [](DocumentedClient* c) { c->s37_requestTaskList(1, 10, 0, 0, 0); }},
+    {"requestSlicerInfo", 56, nullptr, [](DocumentedClient* c) { c->s38_requestSlicerInfo(1); }},
+    {"spaceInfo", 1, "/work/index/getUserStore", [](DocumentedClient* c) { c->s39_spaceInfo(); }},
+    {"fileLists", 4, nullptr, [](DocumentedClient* c) { c->s40_fileLists(1, 10, 0, 0, 0); }},
+    {"removeFile", 3, nullptr, [](DocumentedClient* c) { c->s41_removeFile(nullptr, 0); }},
+    {"renameFile", 2, nullptr, [](DocumentedClient* c) { c->s42_renameFile(1, "n"); }},
+    {"modelInfo", 11, "/work/index/getModelFileInfo", [](DocumentedClient* c) { c->s43_modelInfo(1); }},
+    {"sliceStatus", 11, "/work/index/getUploadStatus", [](DocumentedClient* c) { c->s44_sliceStatus(1); }},
+    {"sliceInfo", 10, nullptr, [](DocumentedClient* c) { c->s45_sliceInfo(1); }},
+    // The transfer slots answer with a handle, and the transfer's first step with its event.
+    {"uploadFile", 5, "/v2/cloud_storage/lockStorageSpace", [](DocumentedClient* c) {
+       void* handle = c->s46_uploadFile("n", localFile.c_str(), 1, 0, 0, 0, nullptr, 0);
+       EXPECT_NE(handle, nullptr);
+       if (handle) static_cast<IContrl*>(handle)->release();
+     }},
+    {"downloadFile", 9, "/file", [](DocumentedClient* c) {
+       std::string const url = reportUrl.substr(0, reportUrl.rfind('/')) + "/file";
+       void* handle = c->s47_downloadFile(url.c_str(), (localFile + ".back").c_str(), "m", 1, 5, 0);
+       EXPECT_NE(handle, nullptr);
+       if (handle) static_cast<IContrl*>(handle)->release();
+     }},
+    {"slicerConfigPreSign", 51, "/v2/cloud_storage/getPreSignUrlArrWithName", [](DocumentedClient* c) {
+       static char const* names[] = {"a.json"};
+       c->s48_slicerConfigPreSign(names, 1);
+     }},
+    {"getSlicerConfig", 52, "/v3/user/getSlicerConfig", [](DocumentedClient* c) { c->s49_getSlicerConfig(); }},
+    {"saveSlicerConfig", 53, "/v3/user/setSlicerConfig", [](DocumentedClient* c) { c->s50_saveSlicerConfig("u"); }},
+    {"getRegion", 42, "/user/public/getIpAddress", [](DocumentedClient* c) { c->s51_getRegion(); }},
+    {"clientReport", 41, "/report", [](DocumentedClient* c) { c->s52_clientReport(reportUrl.c_str(), "b", 1); }},
+    {"feedback", 25, "/portal/index/feedback", [](DocumentedClient* c) { c->s53_feedback("u", "c"); }},
+    {"countries", 26, "/portal/index/country_hot", [](DocumentedClient* c) { c->s54_countries(true); }},
+    {"reasons", 37, "/portal/index/reason", [](DocumentedClient* c) { c->s56_reasons(); }},
+    {"materialList", 46, "/v3/material/getTypeNameAndSkuListByVerNum", [](DocumentedClient* c) { c->s57_materialList(1); }},
+    {"engineLatestVersion", 49, "/v3/engine/getLatestVersion", [](DocumentedClient* c) { c->s58_engineLatestVersion(); }},
+    {"getUpdateInfo", 50, "/portal/index/get_version", [](DocumentedClient* c) { c->s59_getUpdateInfo(1); }},
 };
 
 class InterfaceOrderClient : public ::testing::Test {
  protected:
-  void SetUp() override { cloud_setPrefix(kClosedPrefix); }
-  void TearDown() override { cloud_setPrefix(""); }
+  void SetUp() override {
+    cloud_setPrefix(kClosedPrefix);
+    localFile = ::testing::TempDir() + "slot-order-" + std::to_string(::getpid());
+    std::ofstream(localFile) << "bytes";
+  }
+  void TearDown() override {
+    cloud_setPrefix("");
+    std::remove(localFile.c_str());
+    std::remove((localFile + ".back").c_str());
+  }
 };
 
+// Each slot, called through the documented copy, answers with its own operation's EventType;
+// against the stand-in cloud with a token held, each request goes to its own operation's path,
+// which tells apart the operations that share an EventType.
 TEST_F(InterfaceOrderClient, EveryClientSlotReachesItsOperation) {
-  Collector collector;
-  InlinePool pool;
-  ICloudClient* client = cloud_newCloudClient(&collector, &pool);
-  ASSERT_NE(client, nullptr);
-  auto* slots = reinterpret_cast<DocumentedClient*>(client);
+  standin::StandInCloud cloud;
+  cloud.route("*", "/*", standin::Reply{.status = 500, .body = "down"});
+  for (bool live : {false, true}) {
+    SCOPED_TRACE(live ? "stand-in cloud, token held" : "closed port, no token");
+    cloud.reset();
+    cloud.route("*", "/*", standin::Reply{.status = 500, .body = "down"});
+    cloud_setPrefix(live ? cloud.url("/").c_str() : kClosedPrefix);
+    reportUrl = live ? cloud.url("/report") : std::string(kClosedPrefix) + "report";
+    Collector collector;
+    InlinePool pool;
+    ICloudClient* client = cloud_newCloudClient(&collector, &pool);
+    ASSERT_NE(client, nullptr);
+    if (live) client->config()->updateToken("tok", 0);
+    auto* slots = reinterpret_cast<DocumentedClient*>(client);
 
-  EXPECT_EQ(static_cast<void*>(slots->s00_config()), static_cast<void*>(client->config()));
-  EXPECT_EQ(slots->s55_loginState(), LoginState::LoggedOut);
-  EXPECT_EQ(slots->s60_event(), EventType::None);
-  slots->s02_dropAll();
+    EXPECT_EQ(static_cast<void*>(slots->s00_config()), static_cast<void*>(client->config()));
+    EXPECT_EQ(slots->s55_loginState(), LoginState::LoggedOut);
+    EXPECT_EQ(slots->s60_event(), EventType::None);
+    slots->s02_dropAll();
 
-  for (auto const& slot : kSlotCalls) {
+    std::size_t seen = 0;
+    for (auto const& slot : kSlotCalls) {
+      collector.types.clear();
+      slot.call(slots);
+      ASSERT_FALSE(collector.types.empty()) << slot.name << " sent no event";
+      for (int type : collector.types) EXPECT_EQ(type, slot.type) << slot.name;
+      if (!live) continue;
+      auto const requests = cloud.requests();
+      for (std::size_t i = seen; i < requests.size(); ++i) {
+        std::string const path = requests[i].target.substr(0, requests[i].target.find('?'));
+        EXPECT_EQ(path, slot.path ? slot.path : "(none)") << slot.name;
+      }
+      seen = requests.size();
+    }
+
+    // A missing local file is answered by the null handle alone.
     collector.types.clear();
-    slot.call(slots);
-    ASSERT_FALSE(collector.types.empty()) << slot.name << " sent no event";
-    for (int type : collector.types) EXPECT_EQ(type, slot.type) << slot.name;
+    EXPECT_EQ(slots->s46_uploadFile("n", "/nonexistent/file", 1, 0, 0, 0, nullptr, 0), nullptr);
+    EXPECT_TRUE(collector.types.empty());
+    slots->s01_release();
   }
-
-  // A missing local file is answered by the null handle alone.
-  collector.types.clear();
-  EXPECT_EQ(slots->s46_uploadFile("n", "/nonexistent/file", 1, 0, 0, 0, nullptr, 0), nullptr);
-  EXPECT_TRUE(collector.types.empty());
-  // The transfer slots answer with a handle (or null); releasing one is the host's part.
-  if (void* handle = slots->s47_downloadFile("http://127.0.0.1:9/f", "/nonexistent-dir/x", "m", 1, 0, 0))
-    static_cast<IContrl*>(handle)->release();
-  slots->s01_release();
+  cloud_setPrefix("");
 }
 
 TEST(InterfaceOrder, ConfigEventAndHeaderSlots) {

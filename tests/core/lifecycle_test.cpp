@@ -6,8 +6,13 @@
 
 #include <support/test_task_pool.h>
 
+#include <tracekit/capture.h>
+
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <utility>
 
 namespace {
 
@@ -38,13 +43,31 @@ class Lifecycle : public ::testing::Test {
   EventLog log;
 };
 
+// A host that calls into its client from inside its handler, for the first events only.
+struct CallsInsideItsHandler : EventLog {
+  explicit CallsInsideItsHandler(std::function<void(CloudClient*)> step, int times = 1)
+      : step(std::move(step)), times(times) {}
+  void event(CloudEvent const* e) override {
+    EventLog::event(e);
+    if (times-- <= 0) return;
+    step(client);
+    done.set_value();
+  }
+  std::function<void(CloudClient*)> step;
+  std::atomic<int> times;
+  CloudClient* client = nullptr;
+  std::promise<void> done;
+};
+
 TEST_F(Lifecycle, ReleaseWithAnOwnPoolDeliversRunningRepliesThenNothing) {
   delayReplies(300);
   auto* client = dynamic_cast<CloudClient*>(cloud_newCloudClient(&log, nullptr));
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(send(client));
-  waitForRequests(1);
+  waitForRequests(3);
+  ASSERT_TRUE(log.events().empty());  // all three are under way, none answered yet
   client->release();
   std::size_t const atRelease = log.events().size();
+  EXPECT_EQ(atRelease, 3u) << "the replies under way are delivered before release returns";
   std::this_thread::sleep_for(700ms);
   EXPECT_EQ(log.events().size(), atRelease);
 }
@@ -86,19 +109,105 @@ TEST_F(Lifecycle, ReleaseDuringDeliveriesWaitsForThemAndStopsTheRest) {
 TEST_F(Lifecycle, AClientReleasedFromItsOwnHandlerDoesNotWaitForItself) {
   delayReplies(0);
   ITaskPool* pool = cloud_newPool(2);
-  struct Releasing : EventLog {
-    CloudClient* client = nullptr;
-    std::promise<void> done;
-    void event(CloudEvent const* e) override {
-      EventLog::event(e);
-      client->release();
-      done.set_value();
-    }
-  } handler;
+  CallsInsideItsHandler handler([](CloudClient* client) { client->release(); });
   handler.client = dynamic_cast<CloudClient*>(cloud_newCloudClient(&handler, pool));
   ASSERT_TRUE(send(handler.client));
   EXPECT_EQ(handler.done.get_future().wait_for(10s), std::future_status::ready);
   pool->release();
+}
+
+// Workers of a pool a client made for itself end once their pool is gone; a test that ends
+// before them would tear the process down under them.
+int httpWorkers() {
+  int count = 0;
+  std::filesystem::directory_iterator const tasks("/proc/self/task");
+  for (auto const& task : tasks) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name == "th_http") ++count;
+  }
+  return count;
+}
+
+bool noHttpWorkersWithin(std::chrono::milliseconds limit) {
+  auto const deadline = std::chrono::steady_clock::now() + limit;
+  while (httpWorkers() > 0) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+// A client released inside its own handler, on a worker of the pool it made for itself: the
+// release returns (the pool does not wait for the worker it runs on) and the workers then end.
+TEST_F(Lifecycle, AClientWithItsOwnPoolReleasedFromItsOwnHandlerDoesNotHang) {
+  delayReplies(0);
+  ASSERT_TRUE(noHttpWorkersWithin(5s));
+  CallsInsideItsHandler handler([](CloudClient* client) { client->release(); });
+  handler.client = dynamic_cast<CloudClient*>(cloud_newCloudClient(&handler, nullptr));
+  ASSERT_TRUE(send(handler.client));
+  ASSERT_EQ(handler.done.get_future().wait_for(10s), std::future_status::ready) << "release hangs";
+  EXPECT_EQ(handler.events().size(), 1u);
+  EXPECT_TRUE(noHttpWorkersWithin(10s)) << "the released pool's workers did not end";
+}
+
+// dropAll inside a handler, on a worker of the pool: refused with a log line instead of a wait
+// that would include the caller, for the client's own pool and for a host pool alike.
+TEST_F(Lifecycle, DropAllFromAHandlerOnAWorkerOfThePoolIsRefused) {
+  delayReplies(0);
+  for (bool ownPool : {true, false}) {
+    SCOPED_TRACE(ownPool ? "own pool" : "host pool");
+    velmorin::logger::testing::scoped_capture capture(velmorin::logger::warn);
+    ITaskPool* pool = ownPool ? nullptr : cloud_newPool(2);
+    CallsInsideItsHandler handler([](CloudClient* client) { client->dropAll(); }, 1);
+    handler.client = dynamic_cast<CloudClient*>(cloud_newCloudClient(&handler, pool));
+    ASSERT_TRUE(send(handler.client));
+    ASSERT_EQ(handler.done.get_future().wait_for(10s), std::future_status::ready) << "dropAll hangs";
+    bool logged = false;
+    for (auto const& record : capture.records())
+      logged |= record.logger == "skyrest" && record.text.find("dropAll refused") != std::string::npos;
+    EXPECT_TRUE(logged);
+    // The pool still works afterwards.
+    ASSERT_TRUE(send(handler.client, [](TextReply const&) {}));
+    EXPECT_EQ(handler.waitFor(2).size(), 2u);
+    handler.client->release();
+    if (pool) pool->release();
+  }
+}
+
+// The host may release the client inside the answer a call gets on the calling thread (no
+// token), with the call and its send step still on the stack: nothing of the client is touched
+// afterwards. Under ThreadSanitizer a use of the freed lock is reported.
+TEST_F(Lifecycle, AClientReleasedInsideTheAnswerOnTheCallingThreadIsNotTouchedAgain) {
+  struct Case {
+    char const* name;
+    bool ownPool;
+    void (*call)(ICloudClient*);
+  } const cases[] = {
+      {"spaceInfo, host pool", false, [](ICloudClient* c) { c->spaceInfo(); }},
+      {"logout, own pool", true, [](ICloudClient* c) { c->logout(); }},
+      {"getMultiColorBoxInfo, own pool", true, [](ICloudClient* c) { c->getMultiColorBoxInfo(1); }},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    ITaskPool* pool = c.ownPool ? nullptr : cloud_newPool(2);
+    struct Releasing : EventLog {
+      ICloudClient* client = nullptr;
+      void event(CloudEvent const* e) override {
+        EventLog::event(e);
+        if (ICloudClient* const c = std::exchange(client, nullptr)) c->release();
+      }
+    } handler;
+    handler.client = cloud_newCloudClient(&handler, pool);
+    ICloudClient* const client = handler.client;
+    c.call(client);
+    EXPECT_EQ(handler.client, nullptr) << "answered before the call returned";
+    auto const events = handler.events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].code, 0x20002711);
+    EXPECT_EQ(events[0].thread, std::this_thread::get_id());
+    if (pool) pool->release();
+  }
 }
 
 TEST_F(Lifecycle, HandlersOfRequestsThatNeverRunAreDestroyedWithoutAReply) {

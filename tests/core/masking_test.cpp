@@ -61,12 +61,53 @@ TEST(Masking, ASecretCutBetweenPiecesIsMaskedInBoth) {
       {R"({"id":1,)", R"("token":"x"})", R"({"id":1,|"token":"***"})"},
   };
   for (Split const& c : cases) {
-    skyrest::MaskCarry carry = skyrest::MaskCarry::None;
-    std::string const first = maskCredentials(c.first, carry);
-    std::string const second = maskCredentials(c.second, carry);
+    skyrest::StreamMasker stream;
+    std::string const first = stream.mask(c.first);
+    std::string const second = stream.mask(c.second);
     EXPECT_EQ(first + "|" + second, c.expected) << c.first;
-    EXPECT_EQ(carry, skyrest::MaskCarry::None) << c.first;
+    EXPECT_FALSE(stream.insideSecret()) << c.first;
   }
+}
+
+// Wherever a record of the stream ends (inside a secret's name or key, right after it, inside
+// its value, inside an escape) no letter of the secret gets through. Each secret is spelled with
+// Q and Z, which appear nowhere else in its text; every text is cut at every one and every two
+// positions.
+TEST(Masking, NoCutLetsALetterOfASecretThrough) {
+  char const* const texts[] = {
+      "account=a&password=QZQZQ&type=1",
+      "GET /oauth?code=QZQZ HTTP/1.1\r\nHost: h\r\n",
+      "XX-Nonce: n\r\nXX-Token: QZQZQ\r\nX-Next: 1\r\n",
+      R"({"id":1,"token":"QZ\"QZ","x":2})",
+      R"({"token" :  "QZ\\QZ","x":"y"})",
+      R"({"apiKey":5QZ7,"x":1})",
+      R"({"keys":["QZ",["ZQ"]],"x":1})",
+      R"({"url":"https://h/p?X-Amz-Signature=QZQZ&a=b"})",
+      R"({"data":{"sessionToken":"QZQZ","region":"r"}})",
+      "{\"token\":\n  \"QZQZ\"}",
+  };
+  auto const leaks = [](std::string const& masked) { return masked.find_first_of("QZ") != std::string::npos; };
+  for (std::string_view const text : texts) {
+    ASSERT_FALSE(leaks(maskCredentials(text))) << text;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+      for (std::size_t j = i; j <= text.size(); ++j) {
+        skyrest::StreamMasker stream;
+        std::string masked = stream.mask(text.substr(0, i));
+        masked += "|" + stream.mask(text.substr(i, j - i));
+        masked += "|" + stream.mask(text.substr(j));
+        ASSERT_FALSE(leaks(masked)) << text << " cut at " << i << " and " << j << ": " << masked;
+      }
+    }
+  }
+}
+
+// A stray quote does not carry a JSON string over a line break: the header field on the next
+// line is still seen as one.
+TEST(Masking, ALineBreakEndsAQuoteThatOpenedNoString) {
+  skyrest::StreamMasker stream;
+  EXPECT_EQ(stream.mask("X-Note: \"unclosed\r\n"), "X-Note: \"unclosed\r\n");
+  EXPECT_EQ(stream.mask("Authorization: Bearer s3cr3t\r\n"), "Authorization: ***\r\n");
+  EXPECT_EQ(maskCredentials("say \"hi\nXX-Token: t\n"), "say \"hi\nXX-Token: ***\n");
 }
 
 TEST(Masking, SecretNamesAreRecognisedByTheirParts) {

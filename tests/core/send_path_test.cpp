@@ -95,21 +95,22 @@ TEST_F(ClientTest, RequestsCarryDefaultAndSignedHeadersTheServerCanCheck) {
   cloud_setCNServer(true);
 }
 
-TEST_F(ClientTest, SignatureAndTokenGoOnlyToTheServiceAndTheTokenOnlyWhenNeeded) {
+// Every request is signed, wherever it goes; the token goes with every request to the service
+// while one is held, whether the call needs it or not, and never to another URL.
+TEST_F(ClientTest, EveryRequestIsSignedAndTheTokenGoesToTheServiceOnly) {
   replyJson("*", 1);
   client->updateToken("tok-2", 0);
   struct Case {
     std::string url;
     bool needToken;
-    bool signedExpected;
     bool tokenExpected;
   } const cases[] = {
-      {cloud.url("/api/portal/index/reason"), true, true, true},
-      {cloud.url("/api/portal/index/reason"), false, true, false},
-      {cloud.url("/api?x=1"), true, true, true},
-      {cloud.url("/apix/report"), true, false, false},
-      {cloud.url("/report"), true, false, false},
-      {cloud.url("/api/report", standin::Listener::Http, "localhost"), true, false, false},
+      {cloud.url("/api/portal/index/reason"), true, true},
+      {cloud.url("/api/portal/index/reason"), false, true},
+      {cloud.url("/api?x=1"), true, true},
+      {cloud.url("/apix/report"), true, false},
+      {cloud.url("/report"), false, false},
+      {cloud.url("/api/report", standin::Listener::Http, "localhost"), true, false},
   };
   std::size_t sent = 0;
   for (Case const& c : cases) {
@@ -120,11 +121,17 @@ TEST_F(ClientTest, SignatureAndTokenGoOnlyToTheServiceAndTheTokenOnlyWhenNeeded)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     auto const requests = cloud.requests();
     ASSERT_EQ(requests.size(), sent) << c.url;
-    EXPECT_EQ(requests.back().header("XX-Signature").has_value(), c.signedExpected) << c.url;
-    EXPECT_EQ(requests.back().header("XX-Nonce").has_value(), c.signedExpected) << c.url;
+    expectSignedBy(requests.back(), "V3.0.0");
     EXPECT_EQ(requests.back().header("XX-Token").has_value(), c.tokenExpected) << c.url;
-    EXPECT_EQ(requests.back().header("XX-Version"), "V3.0.0") << c.url;
   }
+  // Without a token held, nothing of the kind goes out.
+  client->updateToken(nullptr, 0);
+  auto* handler = new FunctionHandler<TextReply>([](int, TextReply const&, CONTENT_TYPE_ID, IHeader*) {});
+  ASSERT_TRUE(client->SendRequest(cloud.url("/api/portal/index/reason").c_str(), 1, "b", 1, handler, CONTENT_TYPE_JSON,
+                                  nullptr, 0, false));
+  for (int i = 0; i < 200 && cloud.requests().size() <= sent; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(cloud.requests().size(), sent + 1);
+  EXPECT_FALSE(cloud.requests().back().header("XX-Token").has_value());
 }
 
 TEST_F(ClientTest, GetBodiesBecomeTheQueryALoneQuestionMarkIncluded) {
@@ -272,25 +279,53 @@ TEST_F(ClientTest, HostHeadersGoOutOncePerValueAndUnsafeOnesAreLeftOut) {
   EXPECT_EQ(b, 1);
 }
 
+// What the completion of a GET to the reasons endpoint was given: status, content type, the
+// reply's "X-Trace" field and the envelope's data. A status of -2: no answer in time.
+std::tuple<int, int, std::string, std::string> completionOfAReasonRequest(CloudClient* client) {
+  auto seen = std::make_shared<std::promise<std::tuple<int, int, std::string, std::string>>>();
+  auto* handler = new FunctionHandler<TextReply>(
+      [seen](int status, TextReply const& r, CONTENT_TYPE_ID type, IHeader* headers) {
+        seen->set_value({status, type, headers ? headers->serialize("X-Trace") : "", r.data});
+      });
+  auto future = seen->get_future();
+  if (!client->SendRequest(UrlIndex::Reason, 2, nullptr, 0, handler, CONTENT_TYPE_FORM, nullptr, 0, false) ||
+      future.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+    return {-2, 0, "", ""};
+  return future.get();
+}
+
 TEST_F(ClientTest, ReplyHeadersAndContentTypeReachTheCompletion) {
   standin::Reply reply;
   reply.contentType = "application/json";
   reply.headers = {{"X-Trace", "t1"}};
   reply.body = jsonReply(1, "ok");
   cloud.route("*", "/api/portal/index/reason", reply);
-  std::promise<std::tuple<int, int, std::string, std::string>> seen;
-  auto* handler = new FunctionHandler<TextReply>(
-      [&seen](int status, TextReply const& r, CONTENT_TYPE_ID type, IHeader* headers) {
-        seen.set_value({status, type, headers ? headers->serialize("X-Trace") : "", r.data});
-      });
-  ASSERT_TRUE(client->SendRequest(UrlIndex::Reason, 2, nullptr, 0, handler, CONTENT_TYPE_FORM, nullptr, 0, false));
-  auto future = seen.get_future();
-  ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-  auto const [status, type, trace, data] = future.get();
+  auto const [status, type, trace, data] = completionOfAReasonRequest(client);
   EXPECT_EQ(status, 200);
   EXPECT_EQ(type, CONTENT_TYPE_JSON);
   EXPECT_EQ(trace, "t1");
   EXPECT_EQ(data, "d");
+}
+
+// The reply the body came from decides how it is read: behind a followed redirect, the final
+// reply's JSON is decoded and the completion sees that reply's fields, not the redirect's.
+TEST_F(ClientTest, AJsonReplyBehindARedirectIsDecoded) {
+  standin::trustTestCa(cloud.caFile());  // redirects are followed to https only
+  cloud_setPrefix(cloud.url("/api", standin::Listener::Https, "localhost").c_str());
+  standin::Reply redirect;
+  redirect.status = 302;
+  redirect.contentType = "text/html";
+  redirect.headers = {{"Location", cloud.url("/moved", standin::Listener::Https, "localhost")}, {"X-Trace", "redirect"}};
+  cloud.route("*", "/api/portal/index/reason", redirect);
+  standin::Reply moved = standin::jsonReply(jsonReply(1, "ok"));
+  moved.headers = {{"X-Trace", "final"}};
+  cloud.route("*", "/moved", moved);
+  auto const [status, type, trace, data] = completionOfAReasonRequest(client);
+  EXPECT_EQ(status, 200);
+  EXPECT_EQ(type, CONTENT_TYPE_JSON);
+  EXPECT_EQ(trace, "final");
+  EXPECT_EQ(data, "d");
+  EXPECT_EQ(cloud.requestsTo("/moved").size(), 1u);
 }
 
 TEST_F(ClientTest, RequestsThatCannotBeSetUpAnswerWithAnEventNotACrash) {

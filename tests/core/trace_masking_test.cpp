@@ -8,7 +8,9 @@
 
 #include <tracekit/capture.h>
 
+#include <algorithm>
 #include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -87,6 +89,15 @@ TEST(TraceMasking, NoSecretReachesTheTraceOrTheLog) {
   }
   EXPECT_TRUE(sawRequestLine);
   EXPECT_TRUE(sawError);
+  // Where each credential went out or came back, the trace holds its masked form: a trace that
+  // never carried them would pass the checks below as well.
+  auto const traced = [&](std::string_view part) {
+    return std::any_of(texts.begin(), texts.end(), [&](std::string const& t) { return t.find(part) != std::string::npos; });
+  };
+  for (char const* line : {"account=u%40x&password=***", "getoauthToken?code=*** ", "X-Amz-Signature=***&",
+                           "X-Amz-Credential=*** ", "XX-Token:***", "XX-Signature:***", R"("token":"***")",
+                           R"("password":"***")", "field=data"})
+    EXPECT_TRUE(traced(line)) << "no record holds " << line;
   for (auto const& text : texts)
     for (auto const& secret : secrets) EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in: " << text;
 }

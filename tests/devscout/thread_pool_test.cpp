@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "eventually.h"
 #include "no_new_threads.h"
 
 #include <pthread.h>
@@ -67,15 +68,7 @@ class Gate {
   bool open_ = false;
 };
 
-template <typename Predicate>
-bool eventually(Predicate predicate, std::chrono::milliseconds limit = 5s) {
-  auto const deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (predicate()) return true;
-    std::this_thread::sleep_for(2ms);
-  }
-  return predicate();
-}
+using devscouttest::eventually;
 
 }  // namespace
 

@@ -167,16 +167,23 @@ TEST_F(Exchange, EmptyReplyBody) {
   EXPECT_EQ(o.body, "");
 }
 
-TEST_F(Exchange, AFollowedRedirectReportsTheHeadersOfTheRedirect) {
-  cloud.route("GET", "/from", Reply{.status = 302, .headers = {{"Location", cloud.url("/to", standin::Listener::Https, "localhost")}, {"X-Step", "redirect"}}});
-  cloud.route("GET", "/to", Reply{.headers = {{"X-Step", "final"}}, .body = "landed"});
+// The fields describe the body: after a followed redirect they are the final reply's.
+TEST_F(Exchange, AFollowedRedirectReportsTheHeadersOfTheFinalReply) {
+  cloud.route("GET", "/from", Reply{.status = 302, .contentType = "text/html",
+                                    .headers = {{"Location", cloud.url("/to", standin::Listener::Https, "localhost")},
+                                                {"X-Step", "redirect"}, {"X-Only-Redirect", "1"}}});
+  cloud.route("GET", "/to", Reply{.contentType = "application/json", .headers = {{"X-Step", "final"}}, .body = "{}"});
   // Redirects are only followed to https, so this one starts there too.
   standin::trustTestCa(cloud.caFile());
   Outcome const o = fetch(cloud.url("/from", standin::Listener::Https, "localhost"));
   EXPECT_EQ(o.result, 200);
-  EXPECT_EQ(o.body, "landed");
+  EXPECT_EQ(o.body, "{}");
+  EXPECT_EQ(o.headers.count("X-Step"), 1u);
   ASSERT_NE(o.headers.find("X-Step"), o.headers.end());
-  EXPECT_EQ(o.headers.find("X-Step")->second, "redirect");
+  EXPECT_EQ(o.headers.find("X-Step")->second, "final");
+  EXPECT_EQ(o.headers.count("X-Only-Redirect"), 0u);
+  ASSERT_EQ(o.headers.count("Content-Type"), 1u);
+  EXPECT_EQ(o.headers.find("Content-Type")->second, "application/json");
 }
 
 TEST(ExchangeSetup, MethodOutsideTheTableFailsWithoutCallingBack) {

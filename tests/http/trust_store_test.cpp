@@ -4,10 +4,14 @@
 #include <common/md5.h>
 #include <gtest/gtest.h>
 
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -72,6 +76,51 @@ TEST(BuiltInList, HookAddsExactlyTheEmbeddedCertificates) {
   EXPECT_EQ(SetSSLCtx(nullptr, ctx, nullptr), 0);
   EXPECT_EQ(static_cast<size_t>(certificatesIn(SSL_CTX_get_cert_store(ctx))), embedded);
   SSL_CTX_free(ctx);
+}
+
+// The DER form of every certificate in a PEM text.
+std::set<std::string> certificatesOf(char const* pem, int size) {
+  std::set<std::string> found;
+  BIO* bio = BIO_new_mem_buf(pem, size);
+  if (bio == nullptr) return found;
+  STACK_OF(X509_INFO)* infos = PEM_X509_INFO_read_bio(bio, nullptr, nullptr, nullptr);
+  BIO_free(bio);
+  for (int i = 0; infos && i < sk_X509_INFO_num(infos); ++i) {
+    X509* certificate = sk_X509_INFO_value(infos, i)->x509;
+    unsigned char* der = nullptr;
+    int const length = certificate ? i2d_X509(certificate, &der) : -1;
+    if (length > 0) found.emplace(reinterpret_cast<char const*>(der), static_cast<size_t>(length));
+    OPENSSL_free(der);
+  }
+  sk_X509_INFO_pop_free(infos, X509_INFO_free);
+  return found;
+}
+
+// The authorities built in are exactly the public Mozilla set that the ca-certificates package
+// ships as one file each, by the package's own file list: none of what a build machine's owner
+// added to the merged store, and none left out.
+TEST(BuiltInList, HoldsExactlyThePackagesMozillaSet) {
+  std::ifstream sums(KIT_CA_PACKAGE_SUMS);
+  ASSERT_TRUE(sums) << KIT_CA_PACKAGE_SUMS;
+  std::set<std::string> shipped;
+  std::size_t files = 0;
+  for (std::string line; std::getline(sums, line);) {
+    std::size_t const path = line.find("  usr/share/ca-certificates/mozilla/");
+    if (path == std::string::npos || !line.ends_with(".crt")) continue;
+    std::ifstream file("/" + line.substr(path + 2));
+    std::string const pem((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::set<std::string> const one = certificatesOf(pem.data(), static_cast<int>(pem.size()));
+    ASSERT_EQ(one.size(), 1u) << line;
+    shipped.insert(*one.begin());
+    ++files;
+  }
+  ASSERT_GT(files, 100u);
+  std::set<std::string> const embedded = certificatesOf(CACERT_PEM__DATA(), CACERT_PEM__SIZE());
+  std::size_t foreign = 0;
+  for (std::string const& certificate : embedded) foreign += shipped.count(certificate) == 0;
+  EXPECT_EQ(foreign, 0u) << "certificates built in that the package does not ship";
+  EXPECT_EQ(embedded.size(), shipped.size());
+  EXPECT_EQ(countOf(std::string_view(CACERT_PEM__DATA(), CACERT_PEM__SIZE()), "-----BEGIN CERTIFICATE-----"), files);
 }
 
 TEST(BuiltInList, HookWithoutAContextFailsAsLibcurlExpects) {

@@ -70,11 +70,16 @@ TEST_F(ServiceWire, EveryCallSendsItsRequest) {
     EXPECT_EQ(r.target, c.target);
     EXPECT_EQ(r.body, c.body);
     if (c.contentType) EXPECT_EQ(r.header("Content-Type").value_or(""), c.contentType);
-    EXPECT_TRUE(r.header("XX-Signature").has_value() || std::string(c.name) == "clientReport");
-    // The token goes only where a call needs it, and never to the host's own URL.
-    bool const needsToken = std::string(c.name) == "getMultiColorBoxInfo";
-    if (needsToken) EXPECT_EQ(r.header("XX-Token").value_or(""), "tok-abc");
-    if (std::string(c.name) == "clientReport") EXPECT_FALSE(r.header("XX-Token").has_value());
+    // Every request is signed, the client report to the host's own URL too; the token held goes
+    // with every call to the service, needed or not, and never to the host's URL.
+    EXPECT_TRUE(r.header("XX-Nonce").has_value());
+    EXPECT_TRUE(r.header("XX-Timestamp").has_value());
+    EXPECT_EQ(r.header("XX-Signature").value_or("").size(), 32u);
+    if (std::string(c.name) == "clientReport") {
+      EXPECT_FALSE(r.header("XX-Token").has_value());
+    } else {
+      EXPECT_EQ(r.header("XX-Token").value_or(""), "tok-abc");
+    }
   }
 }
 
@@ -188,6 +193,25 @@ TEST_F(ServiceReplies, EmptyBoxListCarriesTheRequestedId) {
   waitCalls(1);
   EXPECT_EQ(host.boxes.counts, std::vector<unsigned>{0});
   EXPECT_EQ(host.boxes.ids, std::vector<int>{9});
+}
+
+// A JSON reply is decoded however the server writes the parameters of its media type.
+TEST_F(ServiceReplies, JsonIsRecognisedWhateverTheParametersOfItsType) {
+  char const* const types[] = {"application/json;charset=UTF-8", "Application/JSON; charset=utf-8",
+                               "application/json ; charset=utf-8", "application/json"};
+  for (char const* type : types) {
+    SCOPED_TRACE(type);
+    standin::Reply reply = json(R"({"code":1,"data":[{"id":3,"reason":4,"desc":"d"}]})");
+    reply.contentType = type;
+    cloud.reset();
+    cloud.route("GET", "/portal/index/reason", reply);
+    std::size_t const before = host.calls();
+    client->reasons();
+    waitCalls(before + 1);
+  }
+  EXPECT_TRUE(host.events.empty());
+  ASSERT_EQ(host.reasons.items.size(), std::size(types));
+  for (auto const& r : host.reasons.items) EXPECT_EQ(r.reason, 4);
 }
 
 // Every failure of every call ends in exactly one error event of the call's type.

@@ -4,7 +4,9 @@
 
 #include <tracekit/capture.h>
 
+#include <algorithm>
 #include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -52,6 +54,14 @@ TEST_F(PresignedTrace, NoSignatureOrCredentialReachesALogLine) {
   for (auto const& t : texts) sawPut |= t.find("PUT /bucket/up.bin?") != std::string::npos;
   EXPECT_TRUE(sawPut);
   for (auto const& record : capture.records()) texts.push_back(record.text);
+  // The lines that carried the address show it masked: a trace or log without them would pass
+  // the check below as well.
+  auto const holds = [&](std::string_view part) {
+    return std::any_of(texts.begin(), texts.end(), [&](std::string const& t) { return t.find(part) != std::string::npos; });
+  };
+  for (char const* line : {R"("preSignUrl":"***")", "PUT /bucket/up.bin?X-Amz-Credential=***&X-Amz-Signature=*** ",
+                           "GET /bucket/up.bin?X-Amz-Signature=*** ", "field=preSignUrl"})
+    EXPECT_TRUE(holds(line)) << "no record holds " << line;
   for (auto const& text : texts)
     for (char const* secret : {"CRED-SECRET-1", "SIG-SECRET-2", "SIG-SECRET-3"})
       EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in: " << text;

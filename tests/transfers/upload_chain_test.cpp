@@ -221,6 +221,47 @@ TEST_F(UploadChain, ARefusedLockEndsTheChain) {
   EXPECT_TRUE(cloud.requestsTo("/bucket/up.bin").empty());
 }
 
+// A step the pool refuses is never answered; the host still learns that the chain ended there,
+// with that step's failure event, as the download does for a refused job.
+TEST_F(UploadChain, AStepThePoolRefusesEndsTheChainWithItsFailureEvent) {
+  struct Case {
+    char const* name;
+    bool refuseAtOnce;  // else once the PUT is done, so that the confirmation is refused
+    std::vector<int> order;
+  } const cases[] = {
+      {"the space lock", true, {kLock}},
+      {"the confirmation", false, {kLock, Host::kProgress, kUpload, kConfirm}},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    standin::TestTaskPool refusing(2);
+    Host local;
+    ICloudClient* other = cloud_newCloudClient(&local, &refusing);
+    other->config()->updateToken("tok", 0);
+    if (c.refuseAtOnce) refusing.refuse();
+    local.onEvent = [&](transfertest::SeenEvent const& e) {
+      if (e.type == kUpload) refusing.refuse();
+    };
+    cloud.reset();
+    SetUp_routes();
+    Ctrl* ctrl = other->uploadFile("up.bin", file("local.bin", "abc").c_str(), 21, 0, 0, 0, nullptr, 0);
+    ASSERT_NE(ctrl, nullptr);
+    int const last = c.order.back();
+    EXPECT_EQ(local.waitEvent(last).type, last);
+    refusing.waitIdle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(local.order(), c.order);
+    auto const end = local.events().back();
+    EXPECT_EQ(end.isError, 1);
+    EXPECT_EQ(end.code, 0x0BFFFFFF);
+    EXPECT_EQ(end.values.at("requestID"), "21");
+    EXPECT_TRUE(cloud.requestsTo(kConfirmPath).empty());
+    ctrl->release();
+    other->release();
+    refusing.release();
+  }
+}
+
 TEST_F(UploadChain, WithoutATokenTheLockAnswersBeforeUploadFileReturns) {
   client->config()->updateToken("", 0);
   Ctrl* ctrl = upload(file("local.bin", "abc"));

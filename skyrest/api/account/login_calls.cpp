@@ -2,6 +2,7 @@
 #include <skyrest/api/account/account_replies.h>
 #include <skyrest/api/call_pattern.h>
 #include <skyrest/detail/impl/global_config.h>
+#include <skyrest/detail/impl/header_text.h>
 #include <skyrest/detail/impl/query_builder.h>
 #include <skyrest/detail/impl/send_helpers.h>
 #include <skyrest/event_handler.h>
@@ -15,6 +16,8 @@ namespace {
 
 using LoginReply = ResponseBase<LoginDataImpl>;
 constexpr int kNotSent = -1;
+// A reply the client cannot use is answered like a request that never went out.
+constexpr int kUnusableReply = -1;
 
 // Token and state change together under the client's lock, the token first: a host thread that
 // sees state 1 and sends at once takes that lock after them, so it carries the token.
@@ -27,6 +30,16 @@ void applyLogin(CloudClient* client, int status, LoginReply const& reply) {
     std::unique_ptr<CloudEvent> const event(
         client->mkEvent(1, EventType::Login, skyrest::codeWord(reply.code), reply.msg.c_str()));
     client->sendEventToHandler(event.get());
+    return;
+  }
+  if (!skyrest::isSafeHeaderText(reply.data.token)) {
+    // A token that cannot go into a header line cannot be used: the login fails, and no token
+    // of an earlier login stays behind to be sent for a user who is not logged in.
+    client->underLock([&] {
+      client->updateToken(nullptr, 0);
+      client->setLoginState(LoginState::LoggedOut);
+    });
+    client->sendErrorEvent(EventType::Login, kUnusableReply);
     return;
   }
   client->underLock([&] {

@@ -25,8 +25,8 @@ void CloudClient::clientReport(char const* url, char const* body, unsigned int l
   } catch (...) {
     return;
   }
-  // The URL is the host's and may lie outside the service: the token goes only where a call
-  // asks for it, and this one does not.
+  // The URL is the host's and may lie outside the service: the request is signed, and the send
+  // path keeps the token for the configured service.
   SendRequest(url, skyrest::call::kPost, body, body ? length : 0, handler, CONTENT_TYPE_JSON,
               nullptr, 0, false);
 }

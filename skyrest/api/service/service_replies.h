@@ -18,3 +18,7 @@
   Each(ResponseBase<std::vector<MultiBoxInfoResponse>>)
 
 SKYREST_SERVICE_REPLIES(SKYREST_EXPORTED_REPLY)
+
+// The country list's release is exported too, as the one instance its handler uses.
+extern template SKYREST_API void vl::json::free_memory<std::vector<CountryResponse>>(
+    std::vector<CountryResponse>&) noexcept;

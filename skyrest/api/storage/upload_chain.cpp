@@ -1,6 +1,7 @@
 // uploadFile: space lock, the PUT to the presigned address, then confirmation or unlock.
 #include <skyrest/api/storage/chain_event.h>
 #include <skyrest/api/storage/storage_records.h>
+#include <skyrest/api/storage/upload_chain_replies.h>
 #include <skyrest/detail/impl/send_helpers.h>
 #include <skyrest/detail/protocol_reflection/envelope.h>
 #include <skyrest/http/ctrl_hold.h>
@@ -9,6 +10,7 @@
 
 #include <common/files.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -28,10 +30,20 @@ struct ChainState {
   std::string officialFileKey;
 };
 
+// Sends one step of the chain. A step the pool refuses is never answered, yet the host is owed
+// its end: it then gets the step's failure event, as for a step that could not be sent.
 template <typename R, typename F>
-void post(CloudClient* client, UrlIndex endpoint, std::string const& body, F completion) {
-  skyrest::send_detail::send<R>(client, endpoint, skyrest::send_detail::kMethodPost, body, true, CONTENT_TYPE_JSON,
-                                std::move(completion));
+void post(CloudClient* client, UrlIndex endpoint, std::string const& body, EventType type,
+          std::string const& requestID, F completion) {
+  auto const answered = std::make_shared<std::atomic<bool>>(false);
+  bool const queued = skyrest::send_detail::send<R>(
+      client, endpoint, skyrest::send_detail::kMethodPost, body, true, CONTENT_TYPE_JSON,
+      [answered, completion = std::move(completion)](int status, R const& reply, CONTENT_TYPE_ID contentType,
+                                                     IHeader* headers) {
+        answered->store(true);
+        completion(status, reply, contentType, headers);
+      });
+  if (!queued && !answered->load()) sendChainEvent(client, type, kNotSent, R{}, requestID);
 }
 
 }  // namespace
@@ -61,8 +73,8 @@ void CloudClient::lockSpaceV2(Ctrl* ctrl, char const* localPath, int isTempFile,
                                                          officialFileId, officialFileKey ? officialFileKey : ""});
     FileLockRequest const request{isTempFile, file_size(localPath), ctrl->impl()->name};
     using Reply = ResponseBase<FileLock>;
-    post<Reply>(this, UrlIndex::LockStorageSpaceV2, vl::json::object_to_json(request),
-                [this, state](int status, Reply const& reply, CONTENT_TYPE_ID, IHeader*) {
+    post<Reply>(this, UrlIndex::LockStorageSpaceV2, vl::json::object_to_json(request), EventType::LockSpace,
+                std::to_string(ctrl->impl()->requestID), [this, state](int status, Reply const& reply, CONTENT_TYPE_ID, IHeader*) {
                   Ctrl::CtrlImpl* const impl = state->ctrl->impl();
                   sendChainEvent(this, EventType::LockSpace, status, reply, std::to_string(impl->requestID));
                   if (status != kHttpOk || reply.code != 1) return;
@@ -91,8 +103,8 @@ void CloudClient::confirmFile(unsigned int requestID, unsigned int lockId, char 
       request.official_file_key = officialFileKey;
     }
     using Reply = ResponseBase<ReasonResponse>;
-    post<Reply>(this, UrlIndex::NewUploadFileV2, vl::json::object_to_json(request),
-                [this, requestID](int status, Reply const& reply, CONTENT_TYPE_ID, IHeader*) {
+    post<Reply>(this, UrlIndex::NewUploadFileV2, vl::json::object_to_json(request), EventType::ConfirmFile,
+                std::to_string(requestID), [this, requestID](int status, Reply const& reply, CONTENT_TYPE_ID, IHeader*) {
                   std::string const fileID = std::to_string(reply.data.id);
                   sendChainEvent(this, EventType::ConfirmFile, status, reply, std::to_string(requestID),
                                  fileID.c_str());
@@ -106,8 +118,8 @@ void CloudClient::unlockSpaceV2(unsigned int requestID, unsigned int lockId) {
   try {
     FileUnlockRequest const request{static_cast<std::int32_t>(lockId), 1};
     using Reply = ResponseBase<std::string>;
-    post<Reply>(this, UrlIndex::UnlockStorageSpaceV2, vl::json::object_to_json(request),
-                [this, requestID](int status, Reply const& reply, CONTENT_TYPE_ID, IHeader*) {
+    post<Reply>(this, UrlIndex::UnlockStorageSpaceV2, vl::json::object_to_json(request), EventType::UnlockSpace,
+                std::to_string(requestID), [this, requestID](int status, Reply const& reply, CONTENT_TYPE_ID, IHeader*) {
                   sendChainEvent(this, EventType::UnlockSpace, status, reply, std::to_string(requestID));
                 });
   } catch (...) {

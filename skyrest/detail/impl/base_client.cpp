@@ -39,7 +39,7 @@ BaseClient::Privete::Privete(EventHandler* handler_, ITaskPool* pool_)
     : httpBase(pool_), pcid(skyrest::newRandomId().value_or(std::string())), pool(pool_), handler(handler_) {}
 
 BaseClient::BaseClient(EventHandler* handler, ITaskPool* pool) : d(new Privete(handler, pool)) {
-  std::lock_guard lock(d->mutex);
+  std::lock_guard lock(*d->mutex);
   d->applyConfiguration();
 }
 
@@ -63,7 +63,7 @@ void BaseClient::setLanguage(const char* language) {
     SKYREST_LOG_WARN("setLanguage refused a null text or one with line breaks");
     return;
   }
-  std::lock_guard lock(d->mutex);
+  std::lock_guard lock(*d->mutex);
   d->language = language;
 }
 
@@ -74,17 +74,17 @@ void BaseClient::setDevice(const char* device) {
   }
   std::string lowered(device);
   for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  std::lock_guard lock(d->mutex);
+  std::lock_guard lock(*d->mutex);
   d->device = std::move(lowered);
 }
 
 const char* BaseClient::device() const {
-  std::lock_guard lock(d->mutex);
+  std::lock_guard lock(*d->mutex);
   return d->device.c_str();
 }
 
 std::string BaseClient::deviceText() const {
-  std::lock_guard lock(d->mutex);
+  std::lock_guard lock(*d->mutex);
   return d->device;
 }
 
@@ -101,12 +101,12 @@ void BaseClient::updateToken(const char* token, unsigned long length) {
     SKYREST_LOG_WARN("updateToken refused a token with line breaks");
     return;
   }
-  std::lock_guard lock(d->mutex);
+  std::lock_guard lock(*d->mutex);
   d->token = std::move(text);
 }
 
 const char* BaseClient::getToken() const {
-  std::lock_guard lock(d->mutex);
+  std::lock_guard lock(*d->mutex);
   return d->token.empty() ? nullptr : d->token.c_str();
 }
 
@@ -116,13 +116,13 @@ void BaseClient::handlerTokenExpire() {}
 
 void BaseClient::OnExpire(CloudEvent const& event) {
   if (!skyrest::isTokenExpired(event.code)) return;
-  std::lock_guard lock(d->mutex);
+  std::lock_guard lock(*d->mutex);
   d->token.clear();
   handlerTokenExpire();
 }
 
 void BaseClient::underLock(std::function<void()> const& step) {
-  std::lock_guard lock(d->mutex);
+  std::lock_guard lock(*d->mutex);
   step();
 }
 
@@ -131,7 +131,7 @@ std::shared_ptr<skyrest::ClientLife> BaseClient::life() const { return d->life; 
 void BaseClient::retire() {
   // A send still under way on another thread finishes before the client goes: its reply may
   // have come back on a worker that releases the client from inside the host's handler.
-  { std::lock_guard lock(d->mutex); }
+  { std::lock_guard lock(*d->mutex); }
   d->life->retire();
 }
 
@@ -165,7 +165,10 @@ bool BaseClient::SendRequest(const char* url, int method, const char* body, unsi
   }
   std::string_view const shownUrl = skyrest::withoutQuery(url ? url : "");
   try {
-    std::lock_guard lock(d->mutex);
+    // The lock is held through a reference of this frame's own: the host may release the client
+    // inside an answer given on this thread (no token), and the unlock must not touch freed memory.
+    std::shared_ptr<std::recursive_mutex> const mutex = d->mutex;
+    std::lock_guard lock(*mutex);
     if (!handler) {
       SKYREST_LOG_ERROR("SEND FAILED: no reply handler[url:{},method:{}]", shownUrl, method);
       return false;
@@ -186,21 +189,20 @@ bool BaseClient::SendRequest(const char* url, int method, const char* body, unsi
         return false;
       }
       HeaderMap fields;
-      // Signature and token are for the service alone: a URL the host names elsewhere gets
-      // neither, and the token goes only with calls that need it.
-      if (config->isServiceUrl(url)) {
-        std::optional<std::string> const nonce = skyrest::newRandomId();
-        if (!nonce) {
-          SKYREST_LOG_ERROR("SEND FAILED: no random nonce[url:{},method:{}]", shownUrl, method);
-          answerNow(*reply, kNotSent);
-          return false;
-        }
-        std::string const timestamp = nowMilliseconds();
-        fields.emplace("XX-Nonce", *nonce);
-        fields.emplace("XX-Signature", Privete::getSignature(*nonce, timestamp));
-        fields.emplace("XX-Timestamp", timestamp);
-        if (needToken && !d->token.empty()) fields.emplace("XX-Token", d->token);
+      // Every request is signed, also one to a URL the host names (a client report): the
+      // receiver checks the signature. The token is the user's credential: it goes with every
+      // request to the configured service while one is held, and never anywhere else.
+      std::optional<std::string> const nonce = skyrest::newRandomId();
+      if (!nonce) {
+        SKYREST_LOG_ERROR("SEND FAILED: no random nonce[url:{},method:{}]", shownUrl, method);
+        answerNow(*reply, kNotSent);
+        return false;
       }
+      std::string const timestamp = nowMilliseconds();
+      fields.emplace("XX-Nonce", *nonce);
+      fields.emplace("XX-Signature", Privete::getSignature(*nonce, timestamp));
+      fields.emplace("XX-Timestamp", timestamp);
+      if (!d->token.empty() && config->isServiceUrl(url)) fields.emplace("XX-Token", d->token);
       if (headers) skyrest::addHostHeaders(*headers, fields);
 
       std::vector<char> content;

@@ -17,9 +17,12 @@ class BaseTaskPool final : public ITaskPool {
   BaseTaskPool& operator=(BaseTaskPool const&) = delete;
 
   bool enqueue(std::function<void()> const& job) override;
+  // From one of the pool's own jobs it does not wait: the workers end, and are waited for, on
+  // another thread.
   void release() override;
   // Safe while other threads enqueue: they wait until the drop is over. A job of this pool
-  // that enqueues during the drop is refused instead, since the drop waits for it.
+  // that enqueues during the drop is refused instead, since the drop waits for it. Called from
+  // one of the pool's own jobs it does nothing but log: the wait would include that job.
   void joinAll() override;
 
  private:

@@ -35,4 +35,6 @@ void ClientLife::retire() {
   idle_.wait(lock, [&] { return running_ <= own; });
 }
 
+bool ClientLife::deliveringHere() const { return deliveringLife == this; }
+
 }  // namespace skyrest

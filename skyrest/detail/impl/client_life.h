@@ -15,6 +15,8 @@ class ClientLife {
   void leave();
   // Refuses later deliveries and waits for the running ones (other than the caller's own).
   void retire();
+  // Whether the calling thread is delivering one of this client's replies right now.
+  bool deliveringHere() const;
 
  private:
   std::mutex mutex_;

@@ -26,6 +26,7 @@ class __attribute__((visibility("hidden"))) BaseClient::Privete : public httpBas
   std::string pcid;
   ITaskPool* pool;
   EventHandler* handler;
-  mutable std::recursive_mutex mutex;
+  // Shared with a send step under way, which may outlive the client (see SendRequest).
+  std::shared_ptr<std::recursive_mutex> const mutex = std::make_shared<std::recursive_mutex>();
   std::shared_ptr<skyrest::ClientLife> life = std::make_shared<skyrest::ClientLife>();
 };

@@ -1,8 +1,10 @@
+#include <skyrest/detail/impl/client_life.h>
 #include <skyrest/detail/impl/cloud_client.h>
 #include <skyrest/detail/impl/code_word.h>
 #include <skyrest/detail/impl/event.h>
 #include <skyrest/detail/impl/log.h>
 #include <skyrest/event_handler.h>
+#include <skyrest/http/ctrl_shelf.h>
 #include <skyrest/itask_pool.h>
 
 #include <common/status_text.h>
@@ -10,13 +12,25 @@
 #include <memory>
 
 CloudClient::CloudClient(EventHandler* handler, ITaskPool* pool, bool ownsPool)
-    : BaseClient(handler, pool), pool_(pool), ownsPool_(ownsPool) {}
+    : BaseClient(handler, pool), pool_(pool), shelf_(std::make_shared<skyrest::http::CtrlShelf>()),
+      ownsPool_(ownsPool) {}
 
 CloudClient::~CloudClient() {
-  // An own pool finishes its running jobs (their replies are still delivered) and drops the
-  // queued ones; a host pool lives on, so replies still to come are refused from here on.
-  if (ownsPool_ && pool_) pool_->release();
-  retire();
+  bool const ownPool = ownsPool_ && pool_ != nullptr;
+  if (ownPool && life()->deliveringHere()) {
+    // Released inside one of its own handlers, on a worker of its own pool, which cannot wait
+    // for itself: the replies still to come are refused first (the ones being delivered on
+    // other workers are waited for), then the pool is ended without waiting for this worker.
+    retire();
+    pool_->release();
+  } else {
+    // An own pool finishes its running jobs (their replies are still delivered) and drops the
+    // queued ones; a host pool lives on, so replies still to come are refused from here on.
+    if (ownPool) pool_->release();
+    retire();
+  }
+  // No transfer of this client runs any more: the shells of its finished handles go now.
+  shelf_->close();
 }
 
 BaseConfig* CloudClient::config() { return this; }

@@ -7,9 +7,14 @@
 #include <skyrest/export.h>
 
 #include <atomic>
+#include <memory>
 
 class EventHandler;
 class ITaskPool;
+
+namespace skyrest::http {
+class CtrlShelf;
+}
 
 class SKYREST_API CloudClient : public BaseClient, public ICloudClient {
  public:
@@ -103,9 +108,12 @@ class SKYREST_API CloudClient : public BaseClient, public ICloudClient {
   void unlockSpaceV2(unsigned int requestID, unsigned int lockId);
   // The pool the client's requests and downloads run on.
   ITaskPool* taskPool() const { return pool_; }
+  // Where the client's transfer handles wait, once finished with, until the client goes.
+  std::shared_ptr<skyrest::http::CtrlShelf> ctrlShelf() const { return shelf_; }
 
  private:
   ITaskPool* pool_;
+  std::shared_ptr<skyrest::http::CtrlShelf> shelf_;
   std::atomic<LoginState> loginState_{LoginState::LoggedOut};
   std::atomic<EventType> event_{EventType::None};
   bool ownsPool_;

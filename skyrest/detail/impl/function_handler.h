@@ -4,11 +4,15 @@
 
 #include <skyrest/detail/impl/log.h>
 #include <skyrest/detail/impl/res_handler.h>
+#include <skyrest/detail/protocol_reflection/envelope.h>
 #include <skyrest/detail/protocol_reflection/reader.h>
 #include <skyrest/detail/protocol_reflection/release.h>
+#include <skyrest/export.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 
 class IHeader;
 
@@ -45,3 +49,11 @@ class FunctionHandler final : public ResHandler {
 
   F completion_;
 };
+
+// The envelope of replies whose data is text or not used, read by the calls of every area. Its
+// loader and handler are exported once (text_reply.cpp); the calls see only this declaration,
+// so that no hidden copy of theirs can take the exported one's place.
+extern template SKYREST_API void vl::json::load_from_json<ResponseBase<std::string>>(ResponseBase<std::string>&,
+                                                                                     char const*,
+                                                                                     std::size_t) noexcept;
+extern template class SKYREST_API FunctionHandler<ResponseBase<std::string>>;

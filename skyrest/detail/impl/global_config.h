@@ -47,7 +47,7 @@ class SKYREST_API GlobalConfig {
   // The request URL of an endpoint; empty for a number outside the table.
   std::string catUrl(unsigned int index) const;
   // Whether url lies below the configured service base (the prefix, or scheme, domain and base
-  // path): only such requests are signed and may carry the token.
+  // path): only such requests may carry the token.
   bool isServiceUrl(std::string_view url) const;
 
   std::atomic<std::uint32_t> options{0};

@@ -14,7 +14,7 @@ enum : int { kText = 0, kHeaderIn = 1, kHeaderOut = 2, kDataIn = 3, kDataOut = 4
 // thread, so the state of the last exchange seen on this thread is enough.
 struct TraceState {
   void* handle = nullptr;
-  MaskCarry carry[kDataOut + 1] = {};
+  StreamMasker streams[kDataOut + 1];
 };
 thread_local TraceState traceState;
 
@@ -28,9 +28,10 @@ int httptrace(void* curl, int type, char* data, unsigned long size, void*) {
   if (!forward) return 0;
   try {
     if (traceState.handle != curl) traceState = TraceState{curl, {}};
-    MaskCarry none = MaskCarry::None;
-    MaskCarry& carry = type == kText ? none : traceState.carry[type];
-    std::string const text = maskCredentials(std::string_view(data, size), carry);
+    // Informational lines stand alone; each direction of headers and data is one text.
+    StreamMasker alone;
+    StreamMasker& stream = type == kText ? alone : traceState.streams[type];
+    std::string const text = stream.mask(std::string_view(data, size));
     config->logPrint(0, text.c_str());
   } catch (...) {
     // A record that cannot be built is dropped; the transfer goes on.

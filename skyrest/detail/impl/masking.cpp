@@ -1,7 +1,9 @@
 #include <skyrest/detail/impl/masking.h>
 
 #include <array>
-#include <cctype>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace skyrest {
 namespace {
@@ -15,269 +17,349 @@ constexpr std::array<std::string_view, 10> secretParts = {
 // Secret only as the whole name: a printer's "nonce" is, a request's XX-Nonce is not.
 constexpr std::array<std::string_view, 1> secretNames = {"nonce"};
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
-  return true;
-}
+// Names are ASCII; a byte above 127 is a name character neither in lower nor upper case.
+constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool isNameChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '[' || c == ']';
-}
+// Every byte's classes, looked up once per byte of a text that may be a whole reply body.
+enum : std::uint8_t { kName = 1, kLiteral = 2, kPairEnd = 4, kBlank = 8 };
+
+static_assert(secretParts.size() <= 64, "a part is named by one bit of a 64-bit word");
+static_assert([] {
+  for (std::string_view part : secretParts)
+    if (part.size() > StreamMasker::kLongestPart) return false;
+  return true;
+}(), "a secret part longer than a name's kept tail");
+
+// By its last letter, the parts a name may have just completed.
+constexpr std::array<std::uint64_t, 256> kPartsEndingIn = [] {
+  std::array<std::uint64_t, 256> parts{};
+  for (std::size_t i = 0; i < secretParts.size(); ++i)
+    if (!secretParts[i].empty()) parts[static_cast<unsigned char>(secretParts[i].back())] |= std::uint64_t{1} << i;
+  return parts;
+}();
+
+constexpr std::array<std::uint8_t, 256> kClasses = [] {
+  std::array<std::uint8_t, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    bool const alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (alnum || c == '_' || c == '-' || c == '.' || c == '[' || c == ']') classes[c] |= kName;
+    if (alnum || c == '+' || c == '-' || c == '.') classes[c] |= kLiteral;
+  }
+  for (char c : {'&', '\r', '\n', ' ', '\t', '"', '\'', ';', ',', '<', '>', '\\'})
+    classes[static_cast<unsigned char>(c)] |= kPairEnd;
+  for (char c : {' ', '\t', '\r', '\n'}) classes[static_cast<unsigned char>(c)] |= kBlank;
+  return classes;
+}();
+
+bool is(char c, std::uint8_t what) { return (kClasses[static_cast<unsigned char>(c)] & what) != 0; }
+
+bool isNameChar(char c) { return is(c, kName); }
 
 // Characters of a JSON number or literal.
-bool isLiteralChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-}
+bool isLiteralChar(char c) { return is(c, kLiteral); }
 
-bool isPairValueEnd(char c) {
-  switch (c) {
-    case '&': case '\r': case '\n': case ' ': case '\t': case '"': case '\'': case ';': case ',':
-    case '<': case '>': case '\\':
-      return true;
-    default:
-      return false;
-  }
-}
+bool isPairValueEnd(char c) { return is(c, kPairEnd); }
 
-// Index one past the closing quote of the JSON string that starts at open (or the end).
-std::size_t endOfString(std::string_view text, std::size_t open) {
-  std::size_t i = open + 1;
-  while (i < text.size()) {
-    if (text[i] == '\\') {
-      i += 2;
-      continue;
-    }
-    if (text[i] == '"') return i + 1;
-    ++i;
-  }
-  return text.size();
-}
-
-std::size_t skipBlanks(std::string_view text, std::size_t i) {
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
-  return i;
-}
-
-class Masker {
- public:
-  explicit Masker(std::string_view text) : text_(text) { out_.reserve(text.size()); }
-
-  std::string run(MaskCarry start = MaskCarry::None) {
-    bool lineStart = start == MaskCarry::None;
-    std::size_t i = resume(start);
-    while (i < text_.size()) {
-      char const c = text_[i];
-      if (lineStart && isNameChar(c)) {
-        std::size_t const next = headerLine(i);
-        lineStart = false;
-        if (next != i) {
-          i = next;
-          continue;
-        }
-      }
-      if (c == '"') {
-        i = jsonString(i);
-        continue;
-      }
-      if (isNameChar(c)) {
-        i = pair(i);
-        continue;
-      }
-      out_ += c;
-      lineStart = c == '\n';
-      ++i;
-    }
-    return std::move(out_);
-  }
-
- MaskCarry carry() const { return carry_; }
-
- private:
-  // The rest of a secret value that began in the previous piece.
-  std::size_t resume(MaskCarry start) {
-    std::size_t i = 0;
-    switch (start) {
-      case MaskCarry::None:
-        return 0;
-      case MaskCarry::PairValue:
-        while (i < text_.size() && !isPairValueEnd(text_[i])) ++i;
-        break;
-      case MaskCarry::HeaderValue:
-        while (i < text_.size() && text_[i] != '\r' && text_[i] != '\n') ++i;
-        break;
-      case MaskCarry::StringValue:
-        return restOfString(0);
-      case MaskCarry::AnyValue:
-        return secretValue(0);
-    }
-    if (i > 0) out_.append(kMask);
-    if (i == text_.size()) carry_ = start;
-    return i;
-  }
-
-  // Masks a secret string's content from i on; the closing quote is kept.
-  std::size_t restOfString(std::size_t i) {
-    while (i < text_.size() && text_[i] != '"') i += text_[i] == '\\' ? 2 : 1;
-    out_.append(kMask);
-    if (i >= text_.size()) {
-      carry_ = MaskCarry::StringValue;
-      return text_.size();
-    }
-    out_ += '"';
-    return i + 1;
-  }
-
-  // "Name: value" at the start of a line; returns i unchanged when it is not a secret field.
-  std::size_t headerLine(std::size_t i) {
-    std::size_t j = i;
-    while (j < text_.size() && isNameChar(text_[j])) ++j;
-    if (j >= text_.size() || text_[j] != ':' || !isSecretName(text_.substr(i, j - i))) return i;
-    out_.append(text_.substr(i, j + 1 - i));
-    ++j;
-    while (j < text_.size() && (text_[j] == ' ' || text_[j] == '\t')) out_ += text_[j++];
-    while (j < text_.size() && text_[j] != '\r' && text_[j] != '\n') ++j;
-    out_.append(kMask);
-    if (j == text_.size()) carry_ = MaskCarry::HeaderValue;
-    return j;
-  }
-
-  // name=value anywhere: a query, a form body, a URL inside a JSON text.
-  std::size_t pair(std::size_t i) {
-    std::size_t j = i;
-    while (j < text_.size() && isNameChar(text_[j])) ++j;
-    std::string_view const name = text_.substr(i, j - i);
-    out_.append(name);
-    if (j < text_.size() && text_[j] == '=' && isSecretName(name)) {
-      out_ += '=';
-      ++j;
-      while (j < text_.size() && !isPairValueEnd(text_[j])) ++j;
-      out_.append(kMask);
-      if (j == text_.size()) carry_ = MaskCarry::PairValue;
-    }
-    return j;
-  }
-
-  std::size_t jsonString(std::size_t open) {
-    std::size_t const close = endOfString(text_, open);
-    std::size_t const after = skipBlanks(text_, close);
-    bool const isKey = close <= text_.size() && after < text_.size() && text_[after] == ':' &&
-                       close > open + 1 && text_[close - 1] == '"';
-    if (!isKey) {
-      // A value string: its content may still hold name=value pairs (a presigned URL).
-      out_ += '"';
-      std::size_t const contentEnd = (close > open + 1 && text_[close - 1] == '"') ? close - 1 : close;
-      out_.append(Masker(text_.substr(open + 1, contentEnd - open - 1)).pairsOnly());
-      if (contentEnd != close) out_ += '"';
-      return close;
-    }
-    std::string_view const name = text_.substr(open + 1, close - open - 2);
-    // Even a key is not trusted to be free of name=value pairs.
-    out_ += '"';
-    out_.append(Masker(name).pairsOnly());
-    out_.append(text_.substr(close - 1, after + 1 - (close - 1)));
-    if (!isSecretName(name)) return after + 1;
-    keepNumber_ = equalsIgnoringCase(name, "code");
-    return secretValue(after + 1);
-  }
-
-  // The value of a secret member, from just after its ":".
-  std::size_t secretValue(std::size_t i) {
-    std::size_t const value = skipBlanks(text_, i);
-    out_.append(text_.substr(i, value - i));
-    if (value >= text_.size()) {
-      carry_ = MaskCarry::AnyValue;
-      return value;
-    }
-    char const v = text_[value];
-    if (v == '"') {
-      out_ += '"';
-      return restOfString(value + 1);
-    }
-    if (v == '{') return value;  // the members inside are judged by their own names
-    if (v == '[') return maskArray(value);
-    // A number or literal. The reply envelope's numeric "code" is a status, not a secret.
-    std::size_t end = value;
-    while (end < text_.size() && isLiteralChar(text_[end])) ++end;
-    if (end == value) return value;  // not a JSON value at all: scanned as plain text
-    if (keepNumber_) {
-      out_.append(text_.substr(value, end - value));
-    } else {
-      out_.append(kMask);
-    }
-    return end;
-  }
-
-  // Every string of a secret array is masked; the brackets and separators stay.
-  std::size_t maskArray(std::size_t open) {
-    int depth = 0;
-    std::size_t i = open;
-    while (i < text_.size()) {
-      char const c = text_[i];
-      if (c == '"') {
-        out_ += '"';
-        out_.append(kMask);
-        out_ += '"';
-        i = endOfString(text_, i);
-        continue;
-      }
-      if (c == '[' || c == ']') {
-        out_ += c;
-        ++i;
-        if (c == '[') ++depth;
-        if (c == ']' && --depth == 0) break;
-        continue;
-      }
-      if (isNameChar(c)) {
-        i = pair(i);
-        continue;
-      }
-      out_ += c;
-      ++i;
-    }
-    return i;
-  }
-
-  std::string pairsOnly() {
-    std::size_t i = 0;
-    while (i < text_.size()) {
-      if (isNameChar(text_[i])) {
-        i = pair(i);
-      } else {
-        out_ += text_[i++];
-      }
-    }
-    return std::move(out_);
-  }
-
-  std::string_view text_;
-  std::string out_;
-  MaskCarry carry_ = MaskCarry::None;
-  bool keepNumber_ = false;
-};
+bool isJsonBlank(char c) { return is(c, kBlank); }
 
 }  // namespace
 
-bool isSecretName(std::string_view name) {
-  std::string lower(name.size(), '\0');
-  for (std::size_t i = 0; i < name.size(); ++i)
-    lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
-  for (std::string_view part : secretParts)
-    if (lower.find(part) != std::string::npos) return true;
+void StreamMasker::Name::reset() { *this = Name(); }
+
+void StreamMasker::Name::add(char c) {
+  char const l = lower(c);
+  if (length_ < sizeof head_) head_[length_] = l;
+  ++length_;
+  if (secret_) return;
+  // Only the last letters can still begin a part; the older half goes now and then, not at every
+  // letter.
+  if (tailLength_ == sizeof tail_) {
+    std::memcpy(tail_, tail_ + kLongestPart, kLongestPart);
+    tailLength_ = kLongestPart;
+  }
+  tail_[tailLength_++] = l;
+  std::string_view const tail(tail_, tailLength_);
+  for (std::uint64_t parts = kPartsEndingIn[static_cast<unsigned char>(l)]; parts != 0; parts &= parts - 1)
+    if (tail.ends_with(secretParts[static_cast<std::size_t>(std::countr_zero(parts))])) secret_ = true;
+}
+
+bool StreamMasker::Name::isCode() const { return length_ == 4 && std::string_view(head_, 4) == "code"; }
+
+bool StreamMasker::Name::secret() const {
+  if (secret_) return true;
   for (std::string_view whole : secretNames)
-    if (lower == whole) return true;
+    if (length_ == whole.size() && length_ <= sizeof head_ && std::string_view(head_, length_) == whole) return true;
   return false;
 }
 
-std::string maskCredentials(std::string_view text) { return Masker(text).run(); }
+void StreamMasker::emit(char) {
+  if (runFrom_ == std::string_view::npos) runFrom_ = at_;
+  runTo_ = at_ + 1;
+  maskShown_ = false;
+}
 
-std::string maskCredentials(std::string_view text, MaskCarry& carry) {
-  Masker masker(text);
-  std::string out = masker.run(carry);
-  carry = masker.carry();
+void StreamMasker::flush() {
+  if (runFrom_ == std::string_view::npos) return;
+  out_->append(piece_.substr(runFrom_, runTo_ - runFrom_));
+  runFrom_ = std::string_view::npos;
+}
+
+// One byte of a secret value: the value shows as one mask per piece.
+void StreamMasker::hide() {
+  flush();
+  if (maskShown_) return;
+  out_->append(kMask);
+  maskShown_ = true;
+}
+
+// A secret value begins: its mask shows even when the value turns out empty.
+void StreamMasker::startHiding() {
+  flush();
+  out_->append(kMask);
+  maskShown_ = true;
+}
+
+bool StreamMasker::pairStep(char c) {
+  switch (pair_) {
+    case Pair::None: {
+      if (!isNameChar(c)) return false;
+      pair_ = Pair::Name;
+      pairName_.reset();
+      pairName_.add(c);
+      bool const plain = where_ != Where::String;
+      nameAtLineStart_ = plain && lineStart_;
+      if (plain) lineStart_ = false;
+      emit(c);
+      return true;
+    }
+    case Pair::Name:
+      if (isNameChar(c)) {
+        pairName_.add(c);
+        emit(c);
+        return true;
+      }
+      pair_ = Pair::None;
+      if (!pairName_.secret()) return false;
+      if (c == ':' && nameAtLineStart_) {
+        emit(c);
+        where_ = Where::HeaderBlanks;
+        return true;
+      }
+      if (c == '=') {
+        emit(c);
+        startHiding();
+        pair_ = Pair::Value;
+        return true;
+      }
+      return false;
+    case Pair::Value:
+      if (isPairValueEnd(c)) {
+        pair_ = Pair::None;
+        return false;
+      }
+      hide();
+      return true;
+  }
+  return false;
+}
+
+void StreamMasker::step(char c) {
+  // A state that ends at c hands c on to the state it returns to.
+  for (;;) {
+    switch (where_) {
+      case Where::Text:
+        if (pairStep(c)) return;
+        emit(c);
+        if (c == '"') {
+          where_ = Where::String;
+          key_.reset();
+          escaped_ = false;
+          return;
+        }
+        lineStart_ = c == '\n';
+        return;
+
+      case Where::HeaderBlanks:
+        if (c == ' ' || c == '\t') {
+          emit(c);
+          return;
+        }
+        startHiding();
+        where_ = Where::HeaderValue;
+        continue;
+
+      case Where::HeaderValue:
+        if (c == '\r' || c == '\n') {
+          where_ = Where::Text;
+          continue;
+        }
+        hide();
+        return;
+
+      case Where::String:
+        // Its content may hold name=value pairs (a URL); a key's name decides over its value.
+        if (!escaped_ && c == '"') {
+          pair_ = Pair::None;
+          emit(c);
+          where_ = Where::AfterString;
+          blankSeen_ = false;
+          return;
+        }
+        if (!escaped_ && (c == '\r' || c == '\n')) {
+          // No JSON string holds a bare line break: this quote opened none.
+          pair_ = Pair::None;
+          where_ = Where::Text;
+          continue;
+        }
+        key_.add(c);
+        escaped_ = !escaped_ && c == '\\';
+        if (!pairStep(c)) emit(c);
+        return;
+
+      case Where::AfterString:
+        if (isJsonBlank(c)) {
+          emit(c);
+          blankSeen_ = true;
+          newlineLast_ = c == '\n';
+          return;
+        }
+        if (c == ':') {
+          emit(c);
+          where_ = key_.secret() ? Where::ValueStart : Where::Text;
+          keepNumber_ = key_.isCode();
+          return;
+        }
+        // It was a value; what follows is plain text again.
+        where_ = Where::Text;
+        if (blankSeen_) lineStart_ = newlineLast_;
+        continue;
+
+      case Where::ValueStart:
+        if (isJsonBlank(c)) {
+          emit(c);
+          return;
+        }
+        if (c == '"') {
+          emit(c);
+          startHiding();
+          where_ = Where::SecretString;
+          escaped_ = false;
+          return;
+        }
+        if (c == '[') {
+          where_ = Where::Array;
+          depth_ = 0;
+          continue;
+        }
+        if (isLiteralChar(c)) {
+          // The reply envelope's numeric "code" is a status, not a secret.
+          if (keepNumber_) {
+            where_ = Where::KeptLiteral;
+            continue;
+          }
+          startHiding();
+          where_ = Where::SecretLiteral;
+          return;
+        }
+        // An object (its members are judged by their own names), or no JSON value at all.
+        where_ = Where::Text;
+        continue;
+
+      case Where::SecretString:
+      case Where::ArrayString:
+        if (escaped_) {
+          escaped_ = false;
+          hide();
+          return;
+        }
+        if (c == '"') {
+          emit(c);
+          where_ = where_ == Where::SecretString ? Where::Text : Where::Array;
+          return;
+        }
+        escaped_ = c == '\\';
+        hide();
+        return;
+
+      case Where::SecretLiteral:
+        if (isLiteralChar(c)) {
+          hide();
+          return;
+        }
+        where_ = Where::Text;
+        continue;
+
+      case Where::KeptLiteral:
+        if (isLiteralChar(c)) {
+          emit(c);
+          return;
+        }
+        where_ = Where::Text;
+        continue;
+
+      case Where::Array:
+        // Every string of a secret array is masked; brackets, separators and pairs as in text.
+        if (pair_ == Pair::None && (c == '[' || c == ']')) {
+          emit(c);
+          if (c == '[') ++depth_;
+          if (c == ']' && --depth_ <= 0) where_ = Where::Text;
+          return;
+        }
+        if (pairStep(c)) return;
+        emit(c);
+        if (c == '"') {
+          startHiding();
+          where_ = Where::ArrayString;
+          escaped_ = false;
+          return;
+        }
+        lineStart_ = c == '\n';
+        return;
+    }
+  }
+}
+
+std::string StreamMasker::mask(std::string_view piece) {
+  std::string out;
+  out.reserve(piece.size() + kMask.size());
+  out_ = &out;
+  piece_ = piece;
+  maskShown_ = false;
+  // A piece that starts outside everything starts a line (a trace record does).
+  if (where_ == Where::Text && pair_ == Pair::None) lineStart_ = true;
+  for (at_ = 0; at_ < piece.size(); ++at_) step(piece[at_]);
+  flush();
+  out_ = nullptr;
+  piece_ = {};
   return out;
 }
+
+bool StreamMasker::insideSecret() const {
+  switch (where_) {
+    case Where::HeaderBlanks:
+    case Where::HeaderValue:
+    case Where::ValueStart:
+    case Where::SecretString:
+    case Where::SecretLiteral:
+    case Where::Array:
+    case Where::ArrayString:
+      return true;
+    default:
+      return pair_ == Pair::Value;
+  }
+}
+
+bool isSecretName(std::string_view name) {
+  std::string lowered(name.size(), '\0');
+  for (std::size_t i = 0; i < name.size(); ++i) lowered[i] = lower(name[i]);
+  for (std::string_view part : secretParts)
+    if (lowered.find(part) != std::string::npos) return true;
+  for (std::string_view whole : secretNames)
+    if (lowered == whole) return true;
+  return false;
+}
+
+std::string maskCredentials(std::string_view text) { return StreamMasker().mask(text); }
 
 std::string_view withoutQuery(std::string_view url) {
   std::size_t const cut = url.find_first_of("?#");

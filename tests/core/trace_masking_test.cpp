@@ -2,6 +2,7 @@
 // no secret in any record the host or the log receives.
 #include "client_fixture.h"
 
+#include <skyrest/detail/impl/http_trace.h>
 #include <skyrest/detail/impl/send_helpers.h>
 
 #include <support/test_task_pool.h>
@@ -127,6 +128,25 @@ TEST(TraceMasking, TracingWithoutALogSinkLeavesRequestsAlone) {
   client->release();
   cloud_setupApi(nullptr, 0);
   cloud_setPrefix("");
+}
+
+// libcurl may hand a new exchange a handle at the address of the last one on this thread: the
+// end of that exchange's body, left inside a secret value, must not hide the new body's start.
+TEST(TraceMasking, ANewRequestOnAReusedHandleStartsUnmasked) {
+  cloud_setupApi(&sink, 1);
+  { std::lock_guard lock(sinkMutex); sinkRecords.clear(); }
+  int handle = 0;
+  auto record = [&](int type, std::string text) { skyrest::httptrace(&handle, type, text.data(), text.size(), nullptr); };
+  record(2, "POST /a HTTP/1.1\r\nHost: h\r\n\r\n");
+  record(4, "user=u&verification_code=SECRET-7");  // ends inside the secret value
+  record(2, "POST /b HTTP/1.1\r\nHost: h\r\n\r\n");
+  record(4, "user_name=bob&pass=SECRET-8");
+  cloud_setupApi(nullptr, 0);
+  std::vector<std::string> seen;
+  { std::lock_guard lock(sinkMutex); seen.swap(sinkRecords); }
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[1], "user=u&verification_code=***");
+  EXPECT_EQ(seen[3], "user_name=bob&pass=***");
 }
 
 }  // namespace

@@ -10,10 +10,14 @@ namespace {
 // libcurl's info types.
 enum : int { kText = 0, kHeaderIn = 1, kHeaderOut = 2, kDataIn = 3, kDataOut = 4 };
 
-// A secret value may be cut between two records of one exchange; an exchange runs on one
-// thread, so the state of the last exchange seen on this thread is enough.
+// A secret value may be cut between two records of one request; an exchange runs on one
+// thread, so the state of the last request seen on this thread is enough. A new request starts
+// afresh: its headers going out begin it, also on a handle at the address of an earlier one or
+// on a followed redirect, so that the end of the previous request's body cannot hide the start
+// of the next one's.
 struct TraceState {
   void* handle = nullptr;
+  int lastType = -1;
   StreamMasker streams[kDataOut + 1];
 };
 thread_local TraceState traceState;
@@ -27,7 +31,9 @@ int httptrace(void* curl, int type, char* data, unsigned long size, void*) {
                        (type == kText && (config->options.load(std::memory_order_relaxed) & GlobalConfig::kTraceText));
   if (!forward) return 0;
   try {
-    if (traceState.handle != curl) traceState = TraceState{curl, {}};
+    bool const newRequest = type == kHeaderOut && traceState.lastType != kHeaderOut;
+    if (traceState.handle != curl || newRequest) traceState = TraceState{curl, -1, {}};
+    if (type != kText) traceState.lastType = type;
     // Informational lines stand alone; each direction of headers and data is one text.
     StreamMasker alone;
     StreamMasker& stream = type == kText ? alone : traceState.streams[type];

@@ -7,8 +7,9 @@
 // upload, until the confirmation or unlock has been queued, so releasing early (even inside the
 // completion event) is safe. A second release by the host does nothing.
 //
-// A transfer whose byte count does not grow for 15 seconds ends with status 6. A paused
-// transfer does not grow either: a pause longer than that limit ends the transfer.
+// A transfer whose byte count does not grow by 16 KiB within 15 seconds (one that stands still,
+// or a trickle) ends with status 6. A paused transfer does not grow either: a pause longer than
+// that limit ends the transfer.
 
 #include <skyrest/export.h>
 #include <skyrest/icontrl.h>

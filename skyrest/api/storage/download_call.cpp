@@ -5,6 +5,8 @@
 #include <skyrest/http/ctrl_impl.h>
 #include <skyrest/itask_pool.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 namespace {
@@ -28,7 +30,9 @@ Ctrl* CloudClient::downloadFile(char const* url, char const* localPath, char con
     queued = taskPool() != nullptr &&
              taskPool()->enqueue([held = skyrest::http::holdCtrl(ctrl), life = life(), address = std::string(url),
                                   path = std::string(localPath), expected = std::string(md5), id,
-                                  timeout = static_cast<int>(timeoutSec), maxBuffer] {
+                                  timeout = static_cast<int>(std::min<unsigned int>(
+                                      timeoutSec, std::numeric_limits<int>::max())),
+                                  maxBuffer] {
                if (!life->enter()) return;  // the client is gone: nobody to report to
                struct Leave {
                  skyrest::ClientLife& life;

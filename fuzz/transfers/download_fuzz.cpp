@@ -1,0 +1,184 @@
+// HttpClient::DownloadFile against a hostile server: the input is the server's answer to the
+// HEAD and its answer to the GET. Whatever they are, a download reported done has really
+// replaced the target with bytes of the expected MD5; any other result leaves the target as it
+// was; and no temporary file is ever left beside it.
+//
+// Input: one byte of flags, then the HEAD's answer, then "\r\n=====\r\n" and the GET's answer
+// (without the marker both get the same bytes). Flags: 1 an MD5 is expected (that of the GET
+// answer's bytes after its first empty line, so that a good answer matches), 2 given in upper
+// case, 4 a file is at the target before the download. The "server" is a loopback socket that
+// is also the process-wide proxy, so no redirect or tunnel can leave 127.0.0.1.
+#include <skyrest/http/http_client.h>
+
+#include <common/hex.h>
+#include <common/md5.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kMarker = "\r\n=====\r\n";
+
+class LoopbackServer {
+ public:
+  LoopbackServer() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener_, 64);
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    std::thread([this] { serve(); }).detach();
+  }
+  int port() const { return port_; }
+  void answer(std::string head, std::string get) {
+    std::lock_guard lock(mutex_);
+    head_ = std::move(head);
+    get_ = std::move(get);
+    heads = 0;
+    gets = 0;
+  }
+  std::atomic<int> heads{0};
+  std::atomic<int> gets{0};
+
+ private:
+  void serve() {
+    for (;;) {
+      int const connection = accept(listener_, nullptr, nullptr);
+      if (connection < 0) continue;
+      timeval const limit{1, 0};
+      setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+      std::string request;
+      char buffer[4096];
+      while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+        ssize_t const n = recv(connection, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        request.append(buffer, static_cast<std::size_t>(n));
+      }
+      bool const head = request.rfind("HEAD ", 0) == 0;
+      std::string bytes;
+      {
+        std::lock_guard lock(mutex_);
+        bytes = head ? head_ : get_;
+      }
+      ++(head ? heads : gets);
+      (void)!send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      shutdown(connection, SHUT_RDWR);
+      close(connection);
+    }
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::mutex mutex_;
+  std::string head_;
+  std::string get_;
+};
+
+LoopbackServer& server() {
+  static LoopbackServer* const instance = [] {
+    auto* s = new LoopbackServer;
+    HttpClient::setProxy(("http://127.0.0.1:" + std::to_string(s->port())).c_str());
+    return s;
+  }();
+  return *instance;
+}
+
+fs::path const& folder() {
+  static fs::path const path = [] {
+    char pattern[] = "/tmp/fuzz-download.XXXXXX";
+    if (mkdtemp(pattern) == nullptr) std::abort();
+    return fs::path(pattern);
+  }();
+  return path;
+}
+
+std::string md5Text(std::string_view bytes, bool upper) {
+  cMd5 md;
+  md.write(bytes.data(), bytes.size());
+  char digest[16];
+  md.sum(digest);
+  std::string text(32, '\0');
+  bin2hex(text.data(), digest, sizeof digest, upper ? "0123456789ABCDEF" : "0123456789abcdef");
+  return text;
+}
+
+std::string contents(fs::path const& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+ino_t inodeOf(fs::path const& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+constexpr std::string_view kOldBytes = "the file that was here before";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
+  if (size == 0) return 0;
+  unsigned const flags = data[0];
+  std::string_view const rest(reinterpret_cast<char const*>(data + 1), size - 1);
+  std::size_t const split = rest.find(kMarker);
+  std::string const headAnswer(rest.substr(0, split));
+  std::string const getAnswer(split == std::string_view::npos ? rest : rest.substr(split + kMarker.size()));
+  server().answer(headAnswer, getAnswer);
+
+  fs::path const target = folder() / "target.bin";
+  std::error_code error;
+  for (auto const& entry : fs::directory_iterator(folder())) fs::remove_all(entry.path(), error);
+  bool const existed = (flags & 4) != 0;
+  if (existed) std::ofstream(target, std::ios::binary) << kOldBytes;
+  ino_t const before = inodeOf(target);
+
+  std::string expected;
+  if (flags & 1) {
+    std::size_t const body = getAnswer.find("\r\n\r\n");
+    expected = md5Text(body == std::string::npos ? std::string_view() : std::string_view(getAnswer).substr(body + 4),
+                       (flags & 2) != 0);
+  }
+  HttpClient client;
+  int const result = client.DownloadFile("http://files.invalid/f", target.string(), expected, 2,
+                                         [](HttpClient::progress const&) { return 0; }, false, 16 << 10);
+
+  // Nothing but the target may be in the folder afterwards.
+  for (auto const& entry : fs::directory_iterator(folder()))
+    if (entry.path() != target) __builtin_trap();
+  if (result == 0) {
+    if (server().heads.load() < 1 || server().gets.load() < 1) __builtin_trap();
+    if (!fs::exists(target) || (existed && inodeOf(target) == before)) __builtin_trap();
+    if (!expected.empty()) {
+      std::string got = md5Text(contents(target), true);
+      for (char& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (got != expected) __builtin_trap();
+    }
+  } else if (existed) {
+    if (inodeOf(target) != before || contents(target) != kOldBytes) __builtin_trap();
+  } else if (fs::exists(target)) {
+    __builtin_trap();
+  }
+  return 0;
+}

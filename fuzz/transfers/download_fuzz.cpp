@@ -6,15 +6,14 @@
 // Input: one byte of flags, then the HEAD's answer, then "\r\n=====\r\n" and the GET's answer
 // (without the marker both get the same bytes). Flags: 1 an MD5 is expected (that of the GET
 // answer's bytes after its first empty line, so that a good answer matches), 2 given in upper
-// case, 4 a file is at the target before the download. The "server" is a loopback socket that
-// is also the process-wide proxy, so no redirect or tunnel can leave 127.0.0.1.
+// case, 4 a file is at the target before the download.
+#include "fuzz/support/loopback_server.h"
+
 #include <skyrest/http/http_client.h>
 
 #include <common/hex.h>
 #include <common/md5.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,84 +25,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr std::string_view kMarker = "\r\n=====\r\n";
-
-class LoopbackServer {
- public:
-  LoopbackServer() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener_, 64);
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    std::thread([this] { serve(); }).detach();
-  }
-  int port() const { return port_; }
-  void answer(std::string head, std::string get) {
-    std::lock_guard lock(mutex_);
-    head_ = std::move(head);
-    get_ = std::move(get);
-    heads = 0;
-    gets = 0;
-  }
-  std::atomic<int> heads{0};
-  std::atomic<int> gets{0};
-
- private:
-  void serve() {
-    for (;;) {
-      int const connection = accept(listener_, nullptr, nullptr);
-      if (connection < 0) continue;
-      timeval const limit{1, 0};
-      setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-      std::string request;
-      char buffer[4096];
-      while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
-        ssize_t const n = recv(connection, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        request.append(buffer, static_cast<std::size_t>(n));
-      }
-      bool const head = request.rfind("HEAD ", 0) == 0;
-      std::string bytes;
-      {
-        std::lock_guard lock(mutex_);
-        bytes = head ? head_ : get_;
-      }
-      ++(head ? heads : gets);
-      (void)!send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-      shutdown(connection, SHUT_RDWR);
-      close(connection);
-    }
-  }
-
-  int listener_ = -1;
-  int port_ = 0;
-  std::mutex mutex_;
-  std::string head_;
-  std::string get_;
-};
-
-LoopbackServer& server() {
-  static LoopbackServer* const instance = [] {
-    auto* s = new LoopbackServer;
-    HttpClient::setProxy(("http://127.0.0.1:" + std::to_string(s->port())).c_str());
-    return s;
-  }();
-  return *instance;
-}
 
 fs::path const& folder() {
   static fs::path const path = [] {
@@ -145,7 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
   std::size_t const split = rest.find(kMarker);
   std::string const headAnswer(rest.substr(0, split));
   std::string const getAnswer(split == std::string_view::npos ? rest : rest.substr(split + kMarker.size()));
-  server().answer(headAnswer, getAnswer);
+  std::atomic<int> heads{0}, gets{0};
+  fuzzpeer::Answering const answering([&](std::string_view request) {
+    bool const head = request.substr(0, 5) == "HEAD ";
+    ++(head ? heads : gets);
+    return head ? headAnswer : getAnswer;
+  });
 
   fs::path const target = folder() / "target.bin";
   std::error_code error;
@@ -168,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
   for (auto const& entry : fs::directory_iterator(folder()))
     if (entry.path() != target) __builtin_trap();
   if (result == 0) {
-    if (server().heads.load() < 1 || server().gets.load() < 1) __builtin_trap();
+    if (heads < 1 || gets < 1) __builtin_trap();
     if (!fs::exists(target) || (existed && inodeOf(target) == before)) __builtin_trap();
     if (!expected.empty()) {
       std::string got = md5Text(contents(target), true);

@@ -49,7 +49,7 @@ class SKYREST_API Ctrl::CtrlImpl {
   std::string localPath;
   std::string name;
   std::int32_t timeoutMs = 0;
-  Clock::time_point lastGrowth;  // when the byte count last grew by kStallBytes
+  Clock::time_point lastGrowth;  // when the byte count last grew by kStallBytes (or reached the end)
   std::uint64_t maxCount = 0;     // the byte count then
   std::int32_t forcedStatus = 0;
 

@@ -45,8 +45,11 @@ int Ctrl::CtrlImpl::onProgress(int type, HttpClient::progress const& progress) {
   }
 
   auto const count = static_cast<std::uint64_t>(type == kUpload ? progress.ulnow : progress.dlnow);
+  auto const total = static_cast<std::uint64_t>(type == kUpload ? progress.ultotal : progress.dltotal);
   Clock::time_point const now = Clock::now();
-  if (count >= maxCount + kStallBytes) {
+  // Moving on by kStallBytes is growth; so is reaching the end of a smaller remainder.
+  bool const completes = total > 0 && count >= total && count > maxCount;
+  if (count >= maxCount + kStallBytes || completes) {
     maxCount = count;
     lastGrowth = now;
     return stop.load();

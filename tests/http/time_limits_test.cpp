@@ -2,13 +2,12 @@
 // the host's: the connection must be made within 30 s, and an exchange that moves fewer than
 // 100 bytes a second for 30 s ends with code 28.
 #include "http/exchange.h"
+#include "support/loopback_ports.h"
 #include "support/stand_in_cloud.h"
 
 #include <gtest/gtest.h>
 
 #include <curl/curl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,23 +24,13 @@ namespace {
 // A port on 127.0.0.1 whose connections the kernel completes but nobody ever reads or answers.
 class SilentListener {
  public:
-  SilentListener() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(fd_, 16);
-    socklen_t length = sizeof address;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-  }
+  SilentListener() : fd_(standin::listenOnLoopback(port_)) {}
   ~SilentListener() { close(fd_); }
   int port() const { return port_; }
 
  private:
-  int fd_ = -1;
   int port_ = 0;
+  int fd_ = -1;
 };
 
 struct Peer {

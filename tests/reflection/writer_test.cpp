@@ -77,6 +77,7 @@ TEST(ObjectToJson, ANumberThatIsNotFiniteIsWrittenAsNull) {
     fixture::Request again{};
     ASSERT_TRUE(vl::json::load_from_json(again, boost::json::parse(text)));
     EXPECT_EQ(again.scale, 0.0);
+    vl::json::free_memory(again);
   }
 }
 

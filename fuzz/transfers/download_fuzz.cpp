@@ -1,7 +1,7 @@
 // HttpClient::DownloadFile against a hostile server: the input is the server's answer to the
 // HEAD and its answer to the GET. Whatever they are, a download reported done has really
-// replaced the target with bytes of the expected MD5; any other result leaves the target as it
-// was; and no temporary file is ever left beside it.
+// replaced the target with bytes of the expected MD5 and of the length the HEAD announced; any
+// other result leaves the target as it was; and no temporary file is ever left beside it.
 //
 // Input: one byte of flags, then the HEAD's answer, then "\r\n=====\r\n" and the GET's answer
 // (without the marker both get the same bytes). Flags: 1 an MD5 is expected (that of the GET
@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,38 @@ ino_t inodeOf(fs::path const& path) {
 
 constexpr std::string_view kOldBytes = "the file that was here before";
 
+// The length a plain HEAD answer announces: a status line of 200 and one Content-Length line
+// of digits, in a head of CR LF lines without folding or a transfer coding. Nothing for any
+// other answer, whose meaning is left to libcurl.
+std::optional<std::uint64_t> announcedLength(std::string_view answer) {
+  std::size_t const end = answer.find("\r\n\r\n");
+  if (end == std::string_view::npos || answer.substr(0, 13) != "HTTP/1.1 200 ") return std::nullopt;
+  std::string_view head = answer.substr(0, end + 2);
+  std::optional<std::uint64_t> length;
+  head.remove_prefix(head.find("\r\n") + 2);
+  while (!head.empty()) {
+    std::size_t const eol = head.find("\r\n");
+    std::string_view const line = head.substr(0, eol);
+    head.remove_prefix(eol + 2);
+    if (line.empty() || line.find('\n') != std::string_view::npos || line.find('\r') != std::string_view::npos ||
+        line.front() == ' ' || line.front() == '\t')
+      return std::nullopt;
+    std::string lower(line.substr(0, line.find(':')));
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "transfer-encoding") return std::nullopt;
+    if (lower != "content-length") continue;
+    std::string_view const value = line.substr(lower.size() + 1);
+    if (length || value.size() < 2 || value.size() > 12 || value[0] != ' ') return std::nullopt;
+    std::uint64_t n = 0;
+    for (char c : value.substr(1)) {
+      if (c < '0' || c > '9') return std::nullopt;
+      n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    length = n;
+  }
+  return length;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
@@ -104,6 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
   if (result == 0) {
     if (heads < 1 || gets < 1) __builtin_trap();
     if (!fs::exists(target) || (existed && inodeOf(target) == before)) __builtin_trap();
+    // Exactly the length the HEAD announced, neither cut short nor longer.
+    if (auto const length = announcedLength(headAnswer); length && fs::file_size(target) != *length) __builtin_trap();
     if (!expected.empty()) {
       std::string got = md5Text(contents(target), true);
       for (char& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

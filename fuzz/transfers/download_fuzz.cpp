@@ -67,8 +67,8 @@ ino_t inodeOf(fs::path const& path) {
 constexpr std::string_view kOldBytes = "the file that was here before";
 
 // The length a plain HEAD answer announces: a status line of 200 and one Content-Length line
-// of digits, in a head of CR LF lines without folding or a transfer coding. Nothing for any
-// other answer, whose meaning is left to libcurl.
+// of digits, in a head of printable CR LF lines without folding or a transfer coding. Nothing
+// for any other answer, whose meaning is left to libcurl.
 std::optional<std::uint64_t> announcedLength(std::string_view answer) {
   std::size_t const end = answer.find("\r\n\r\n");
   if (end == std::string_view::npos || answer.substr(0, 13) != "HTTP/1.1 200 ") return std::nullopt;
@@ -79,9 +79,12 @@ std::optional<std::uint64_t> announcedLength(std::string_view answer) {
     std::size_t const eol = head.find("\r\n");
     std::string_view const line = head.substr(0, eol);
     head.remove_prefix(eol + 2);
-    if (line.empty() || line.find('\n') != std::string_view::npos || line.find('\r') != std::string_view::npos ||
-        line.front() == ' ' || line.front() == '\t')
+    // Only a head libcurl cannot read otherwise: printable lines of a name and a value (it
+    // takes a line with a NUL, say, for the end of the head).
+    if (line.empty() || line.front() == ' ' || line.front() == '\t' || line.find(':') == std::string_view::npos)
       return std::nullopt;
+    for (char c : line)
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) return std::nullopt;
     std::string lower(line.substr(0, line.find(':')));
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower == "transfer-encoding") return std::nullopt;

@@ -74,17 +74,23 @@ std::optional<std::uint64_t> announcedLength(std::string_view answer) {
   if (end == std::string_view::npos || answer.substr(0, 13) != "HTTP/1.1 200 ") return std::nullopt;
   std::string_view head = answer.substr(0, end + 2);
   std::optional<std::uint64_t> length;
-  head.remove_prefix(head.find("\r\n") + 2);
+  auto const printable = [](std::string_view line) {
+    for (char c : line)
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) return false;
+    return true;
+  };
+  std::size_t const statusEnd = head.find("\r\n");
+  if (!printable(head.substr(0, statusEnd))) return std::nullopt;
+  head.remove_prefix(statusEnd + 2);
   while (!head.empty()) {
     std::size_t const eol = head.find("\r\n");
     std::string_view const line = head.substr(0, eol);
     head.remove_prefix(eol + 2);
     // Only a head libcurl cannot read otherwise: printable lines of a name and a value (it
-    // takes a line with a NUL, say, for the end of the head).
-    if (line.empty() || line.front() == ' ' || line.front() == '\t' || line.find(':') == std::string_view::npos)
+    // takes a line with a NUL, or a lone LF, for the end of the head).
+    if (line.empty() || line.front() == ' ' || line.front() == '\t' || line.find(':') == std::string_view::npos ||
+        !printable(line))
       return std::nullopt;
-    for (char c : line)
-      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) return std::nullopt;
     std::string lower(line.substr(0, line.find(':')));
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower == "transfer-encoding") return std::nullopt;

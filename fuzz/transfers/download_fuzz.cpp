@@ -35,11 +35,17 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kMarker = "\r\n=====\r\n";
 
+// A folder of this process's own, removed when it ends normally.
+char folderName[] = "/tmp/fuzz-download.XXXXXX";
+
 fs::path const& folder() {
   static fs::path const path = [] {
-    char pattern[] = "/tmp/fuzz-download.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    return fs::path(pattern);
+    if (mkdtemp(folderName) == nullptr) std::abort();
+    std::atexit([] {
+      std::error_code error;
+      fs::remove_all(folderName, error);
+    });
+    return fs::path(folderName);
   }();
   return path;
 }

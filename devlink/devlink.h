@@ -28,8 +28,9 @@ DEVLINK_API bool PushMessage(MachineMqttProtocol* router, char const* topic, cha
                              std::uint32_t length);
 
 // kind 2: the topic the host publishes to a printer on; kind 1: the filter of the printer's
-// reports (third is not used). *out is a heap copy released with MachFree. Other kinds return
-// true and leave *out alone.
+// reports (third is not used). *out is a heap copy released with MachFree. False for a null
+// argument and for a part the topic uses that holds "/", "+", "#", CR or LF (it would add
+// levels or wildcards). Other kinds return true and leave *out alone.
 DEVLINK_API bool CreateTopic(char** out, char const* first, char const* second, char const* third, int kind);
 
 DEVLINK_API void MachFree(void* text);

@@ -27,8 +27,9 @@ enum TopicKind : int {
   TOPIC_PUBLISH = 2,    // topic the slicer publishes to
 };
 
-// Writes a heap copy of the topic to *out (release with CloudFree). False for a null argument;
-// an unknown kind is accepted and writes nothing.
+// Writes a heap copy of the topic to *out (release with CloudFree). False for a null argument
+// and for a part the topic uses that holds "/", "+", "#", CR or LF (it would add levels or
+// wildcards); an unknown kind is accepted and writes nothing.
 SKYPUSH_API bool CreateTopic(char** out, const char* first, const char* second, const char* third, int kind);
 
 // Fills the three outputs; false, leaving them untouched, for a missing input or a failed

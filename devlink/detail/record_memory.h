@@ -50,7 +50,8 @@ void release(vl::json::ArrayWrapper<Element>& array) {
 }
 
 // Replaces every string and array, which still point into someone else's record, by a copy.
-// A null string stays null; an array gets a new block even when it is empty.
+// A null string stays null; an array gets a new block even when it is empty. An array without
+// a block is empty, whatever its count says (a host-made record may hold one).
 template <typename T>
 void deep_copy(T& value) {
   if constexpr (std::is_same_v<T, char*>) {
@@ -67,6 +68,7 @@ template <typename Element>
 void deep_copy(vl::json::ArrayWrapper<Element>& array) {
   static_assert(std::is_trivially_copyable_v<Element>);
   Element const* source = array.data;
+  if (source == nullptr) array.count = 0;
   Element* copy = new Element[array.count]();
   if (array.count) std::memcpy(static_cast<void*>(copy), source, sizeof(Element) * array.count);
   array.data = copy;

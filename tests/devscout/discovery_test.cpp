@@ -397,7 +397,7 @@ TEST_F(DiscoveryTest, TimeOutsBoundTheSearch) {
     int repeat;
     int timeout;
     std::chrono::milliseconds at_least;
-    std::chrono::milliseconds at_most;  // passes, plus the pool's idle time and some slack
+    std::chrono::milliseconds at_most;  // passes, plus slack for a loaded machine
   };
   ASSERT_TRUE(serve({{"10.99.0.2", printer_reply(st_x1, "http://10.99.0.2/?cn=P", "uuid:p")}}));
   for (Case const& c : {Case{2, 300, 600ms, 3000ms}, Case{1, 0, 0ms, 2500ms}, Case{1, -20, 0ms, 2500ms},
@@ -408,6 +408,77 @@ TEST_F(DiscoveryTest, TimeOutsBoundTheSearch) {
     EXPECT_LE(took(results), c.at_most) << c.repeat << " x " << c.timeout;
     EXPECT_EQ(results.finals(), 1);
   }
+}
+
+TEST_F(DiscoveryTest, ManyAddressesEndWithinOnePassAndLoseNoReply) {
+  struct Case {
+    int repeat;
+    int timeout;
+  };
+  ASSERT_TRUE(serve({
+      {"10.99.0.2", printer_reply(st_x1, "http://10.99.0.2/?cn=A", "uuid:a")},
+      {"10.99.0.3", printer_reply(st_x1, "http://10.99.0.3/?cn=B", "uuid:b")},
+      {"10.98.0.2", printer_reply(st_x1, "http://10.98.0.2/?cn=C", "uuid:c")},
+  }));
+  SearcherAddresses more(*lab_, 32);
+  ASSERT_TRUE(more.made());
+  EnterNamespace inside(lab_->searcher());
+  ASSERT_TRUE(inside.entered());
+  unsigned* list = nullptr;
+  unsigned long count = 0;
+  ASSERT_TRUE(getAllIPAdress(&list, &count));
+  ASSERT_EQ(count, 32u);
+
+  for (Case const& c : {Case{1, 300}, Case{2, 200}}) {
+    Results results;
+    auto const start = clock_type::now();
+    ASSERT_EQ(search_devices("X1", c.repeat, c.timeout, &results, &Results::callback), search_started);
+    ASSERT_TRUE(results.wait_done(10s));
+    wait_search_devices();
+    auto const took = results.done_at() - start;
+    auto const passes = std::chrono::milliseconds(c.repeat * c.timeout);
+    EXPECT_GE(took, passes) << c.repeat << " x " << c.timeout;
+    EXPECT_LE(took, passes + 100ms) << c.repeat << " x " << c.timeout;
+
+    // Each address is answered by the printers of its block, in every pass.
+    std::multiset<Found> expected;
+    for (int pass = 0; pass < c.repeat; ++pass) {
+      for (int address = 0; address < 31; ++address) {
+        expected.insert({"A", "", "http://10.99.0.2/?cn=A"});
+        expected.insert({"B", "", "http://10.99.0.3/?cn=B"});
+      }
+      expected.insert({"C", "", "http://10.98.0.2/?cn=C"});
+    }
+    EXPECT_EQ(results.printers(), expected) << c.repeat << " x " << c.timeout;
+    EXPECT_EQ(results.finals(), 1);
+    EXPECT_TRUE(results.faults().empty()) << results.faults().front();
+  }
+}
+
+TEST_F(DiscoveryTest, RepliesNoWorkerCanTakeAreStillReported) {
+  ASSERT_TRUE(serve({
+      {"10.99.0.2", printer_reply(st_x1, "http://10.99.0.2/?cn=ONE", "uuid:1")},
+      {"10.98.0.2", printer_reply(st_x1, "http://10.98.0.2/?cn=TWO", "uuid:2")},
+  }));
+  EnterNamespace inside(lab_->searcher());
+  ASSERT_TRUE(inside.entered());
+  Results results;
+  bool refused = false;
+  bool ended = false;
+  {
+    // The search thread exists by now; the workers that would read the replies never do.
+    ASSERT_EQ(search_devices("X1", 1, 300, &results, &Results::callback), search_started);
+    NoNewThreads no_threads;
+    refused = no_threads.refused();
+    ended = results.wait_done(10s);
+  }
+  ASSERT_TRUE(ended) << "the search did not end";
+  wait_search_devices();
+  if (!refused) GTEST_SKIP() << "this runtime makes threads whatever the default stack size";
+  std::multiset<Found> const expected = {{"ONE", "", "http://10.99.0.2/?cn=ONE"}, {"TWO", "", "http://10.98.0.2/?cn=TWO"}};
+  EXPECT_EQ(results.printers(), expected);
+  EXPECT_EQ(results.finals(), 1);
+  EXPECT_TRUE(results.faults().empty()) << results.faults().front();
 }
 
 TEST_F(DiscoveryTest, AFloodOfDatagramsStillEndsOnTime) {

@@ -122,6 +122,7 @@ void BM_SearchEveryAddress(benchmark::State& state) {
   if (!net.ready()) return state.SkipWithError(net.why.c_str());
   EnterNamespace inside(net.lab->searcher());
   double total = 0;
+  double flag_after_final = 0;
   int printers = 0;
   for (auto _ : state) {
     Finished finished;
@@ -129,15 +130,18 @@ void BM_SearchEveryAddress(benchmark::State& state) {
     if (search_devices("X1", 1, timeout_ms, &finished, &Finished::callback) != search_started) {
       return state.SkipWithError("the search did not start");
     }
-    double const took = std::chrono::duration<double>(finished.wait() - start).count();
+    auto const final_call = finished.wait();
+    double const took = std::chrono::duration<double>(final_call - start).count();
     state.SetIterationTime(took);
     total += took;
     printers = finished.printers();
-    // Not timed: the pool's workers end after the final call.
+    // Not timed: the search's threads end after the final call, then the flag is free.
     wait_search_devices();
+    flag_after_final += std::chrono::duration<double>(clock_type::now() - final_call).count();
   }
   state.counters["addresses"] = addresses;
   state.counters["printers"] = printers;  // every address's replies, from the last search
+  state.counters["flag_after_final_ms"] = flag_after_final * 1000 / static_cast<double>(state.iterations());
   state.counters["vs_timeout"] = total / static_cast<double>(state.iterations()) / (timeout_ms / 1000.0);
 }
 

@@ -114,6 +114,10 @@ class Results {
   clock_type::time_point done_at_{};
 };
 
+std::string const st_x1 = "vl:3dprinter:X1";
+// What serve_one_printer_per_link's printers are reported as, once each.
+std::vector<Found> const one_per_link = {{"ONE", "", "http://10.99.0.2/?cn=ONE"}, {"TWO", "", "http://10.98.0.2/?cn=TWO"}};
+
 std::string printer_reply(std::string const& st, std::string const& location, std::string const& usn) {
   return "HTTP/1.1 200 OK\r\nCACHE-CONTROL: max-age=1800\r\nST: " + st + "\r\nUSN: " + usn +
          "\r\nLOCATION: " + location + "\r\n\r\n";
@@ -188,6 +192,14 @@ class DiscoveryTest : public ::testing::Test {
     return responder_->ready();
   }
 
+  // The printers ONE on the first link and TWO on the second.
+  bool serve_one_printer_per_link() {
+    return serve({
+        {"10.99.0.2", printer_reply(st_x1, "http://10.99.0.2/?cn=ONE", "uuid:1")},
+        {"10.98.0.2", printer_reply(st_x1, "http://10.98.0.2/?cn=TWO", "uuid:2")},
+    });
+  }
+
   std::string requests_path() const { return dir_ + "/requests"; }
 
   std::vector<std::string> requests() const {
@@ -238,8 +250,6 @@ class DiscoveryTest : public ::testing::Test {
 NetworkLab* DiscoveryTest::lab_ = nullptr;
 std::string DiscoveryTest::why_;
 
-std::string const st_x1 = "vl:3dprinter:X1";
-
 }  // namespace
 
 TEST_F(DiscoveryTest, FindsEveryPrinterThenEndsWithOneFinalCall) {
@@ -271,10 +281,7 @@ TEST_F(DiscoveryTest, FindsEveryPrinterThenEndsWithOneFinalCall) {
 }
 
 TEST_F(DiscoveryTest, SearchesEveryLocalAddressAtOnce) {
-  ASSERT_TRUE(serve({
-      {"10.99.0.2", printer_reply(st_x1, "http://10.99.0.2/?cn=ONE", "uuid:1")},
-      {"10.98.0.2", printer_reply(st_x1, "http://10.98.0.2/?cn=TWO", "uuid:2")},
-  }));
+  ASSERT_TRUE(serve_one_printer_per_link());
   Results results;
   ASSERT_EQ(search("X1", 2, 400, results), search_started);
   // Both links searched side by side: two passes of 400 ms each, not four.
@@ -288,10 +295,7 @@ TEST_F(DiscoveryTest, SearchesEveryLocalAddressAtOnce) {
 }
 
 TEST_F(DiscoveryTest, ALaterAddressQueryLeavesARunningSearchAlone) {
-  ASSERT_TRUE(serve({
-      {"10.99.0.2", printer_reply(st_x1, "http://10.99.0.2/?cn=ONE", "uuid:1")},
-      {"10.98.0.2", printer_reply(st_x1, "http://10.98.0.2/?cn=TWO", "uuid:2")},
-  }));
+  ASSERT_TRUE(serve_one_printer_per_link());
   EnterNamespace inside(lab_->searcher());
   ASSERT_TRUE(inside.entered());
   Results results;
@@ -306,7 +310,7 @@ TEST_F(DiscoveryTest, ALaterAddressQueryLeavesARunningSearchAlone) {
   }
   ASSERT_TRUE(results.wait_done(10s));
   wait_search_devices();
-  std::multiset<Found> const expected = {{"ONE", "", "http://10.99.0.2/?cn=ONE"}, {"TWO", "", "http://10.98.0.2/?cn=TWO"}};
+  std::multiset<Found> const expected = {one_per_link.begin(), one_per_link.end()};
   EXPECT_EQ(results.printers(), expected);
 }
 
@@ -456,10 +460,7 @@ TEST_F(DiscoveryTest, ManyAddressesEndWithinOnePassAndLoseNoReply) {
 }
 
 TEST_F(DiscoveryTest, RepliesNoWorkerCanTakeAreStillReported) {
-  ASSERT_TRUE(serve({
-      {"10.99.0.2", printer_reply(st_x1, "http://10.99.0.2/?cn=ONE", "uuid:1")},
-      {"10.98.0.2", printer_reply(st_x1, "http://10.98.0.2/?cn=TWO", "uuid:2")},
-  }));
+  ASSERT_TRUE(serve_one_printer_per_link());
   EnterNamespace inside(lab_->searcher());
   ASSERT_TRUE(inside.entered());
   Results results;
@@ -475,7 +476,7 @@ TEST_F(DiscoveryTest, RepliesNoWorkerCanTakeAreStillReported) {
   ASSERT_TRUE(ended) << "the search did not end";
   wait_search_devices();
   if (!refused) GTEST_SKIP() << "this runtime makes threads whatever the default stack size";
-  std::multiset<Found> const expected = {{"ONE", "", "http://10.99.0.2/?cn=ONE"}, {"TWO", "", "http://10.98.0.2/?cn=TWO"}};
+  std::multiset<Found> const expected = {one_per_link.begin(), one_per_link.end()};
   EXPECT_EQ(results.printers(), expected);
   EXPECT_EQ(results.finals(), 1);
   EXPECT_TRUE(results.faults().empty()) << results.faults().front();

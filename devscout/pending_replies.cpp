@@ -18,11 +18,14 @@ std::optional<ReplyDatagram> PendingReplies::take() {
 }
 
 void PendingReplies::read_done() {
+  bool finished = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     --reading_;
+    finished = all_read();
   }
-  changed_.notify_all();
+  // Only the end is waited for; a flood of replies need not wake the waiter for each one.
+  if (finished) changed_.notify_all();
 }
 
 void PendingReplies::wait_all_read(std::function<void(ReplyDatagram const&)> const& read,

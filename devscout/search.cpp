@@ -31,16 +31,17 @@ void run_search(std::shared_ptr<SSDP> ssdp, std::vector<unsigned> addresses, uns
     ssdp->finish();
   };
   try {
+    // Only replies are read on the pool: the addresses are all searched on this thread.
     ThreadPool pool(static_cast<int>(std::thread::hardware_concurrency()), "ThreadPool");
     ssdp->set_pool(&pool);
-    for (std::size_t i = 1; i < addresses.size(); ++i) {
-      pool.enqueue_([ssdp, address = addresses[i], repeat, timeout] { ssdp->run(repeat, timeout, address); });
-    }
-    ssdp->run(repeat, timeout, addresses.front());
-    pool.waitAll();
+    ssdp->run(repeat, timeout, addresses);
+    // The replies themselves, not the workers' idleness, mark the end: the final call comes as
+    // soon as the last printer call has returned; the idle workers end afterwards.
+    ssdp->wait_for_replies();
     finish();
   } catch (...) {
-    // Nothing thrown here may reach the host; the pool has stopped and joined by now.
+    // Nothing thrown here may reach the host; the pool has stopped and joined by now, so no
+    // printer call can follow the final one.
   }
   if (!finished) {
     try {

@@ -114,6 +114,10 @@ class Results {
   clock_type::time_point done_at_{};
 };
 
+std::string const st_x1 = "vl:3dprinter:X1";
+// What serve_one_printer_per_link's printers are reported as, once each.
+std::vector<Found> const one_per_link = {{"ONE", "", "http://10.99.0.2/?cn=ONE"}, {"TWO", "", "http://10.98.0.2/?cn=TWO"}};
+
 std::string printer_reply(std::string const& st, std::string const& location, std::string const& usn) {
   return "HTTP/1.1 200 OK\r\nCACHE-CONTROL: max-age=1800\r\nST: " + st + "\r\nUSN: " + usn +
          "\r\nLOCATION: " + location + "\r\n\r\n";
@@ -188,6 +192,14 @@ class DiscoveryTest : public ::testing::Test {
     return responder_->ready();
   }
 
+  // The printers ONE on the first link and TWO on the second.
+  bool serve_one_printer_per_link() {
+    return serve({
+        {"10.99.0.2", printer_reply(st_x1, "http://10.99.0.2/?cn=ONE", "uuid:1")},
+        {"10.98.0.2", printer_reply(st_x1, "http://10.98.0.2/?cn=TWO", "uuid:2")},
+    });
+  }
+
   std::string requests_path() const { return dir_ + "/requests"; }
 
   std::vector<std::string> requests() const {
@@ -238,8 +250,6 @@ class DiscoveryTest : public ::testing::Test {
 NetworkLab* DiscoveryTest::lab_ = nullptr;
 std::string DiscoveryTest::why_;
 
-std::string const st_x1 = "vl:3dprinter:X1";
-
 }  // namespace
 
 TEST_F(DiscoveryTest, FindsEveryPrinterThenEndsWithOneFinalCall) {
@@ -271,10 +281,7 @@ TEST_F(DiscoveryTest, FindsEveryPrinterThenEndsWithOneFinalCall) {
 }
 
 TEST_F(DiscoveryTest, SearchesEveryLocalAddressAtOnce) {
-  ASSERT_TRUE(serve({
-      {"10.99.0.2", printer_reply(st_x1, "http://10.99.0.2/?cn=ONE", "uuid:1")},
-      {"10.98.0.2", printer_reply(st_x1, "http://10.98.0.2/?cn=TWO", "uuid:2")},
-  }));
+  ASSERT_TRUE(serve_one_printer_per_link());
   Results results;
   ASSERT_EQ(search("X1", 2, 400, results), search_started);
   // Both links searched side by side: two passes of 400 ms each, not four.
@@ -288,10 +295,7 @@ TEST_F(DiscoveryTest, SearchesEveryLocalAddressAtOnce) {
 }
 
 TEST_F(DiscoveryTest, ALaterAddressQueryLeavesARunningSearchAlone) {
-  ASSERT_TRUE(serve({
-      {"10.99.0.2", printer_reply(st_x1, "http://10.99.0.2/?cn=ONE", "uuid:1")},
-      {"10.98.0.2", printer_reply(st_x1, "http://10.98.0.2/?cn=TWO", "uuid:2")},
-  }));
+  ASSERT_TRUE(serve_one_printer_per_link());
   EnterNamespace inside(lab_->searcher());
   ASSERT_TRUE(inside.entered());
   Results results;
@@ -306,7 +310,7 @@ TEST_F(DiscoveryTest, ALaterAddressQueryLeavesARunningSearchAlone) {
   }
   ASSERT_TRUE(results.wait_done(10s));
   wait_search_devices();
-  std::multiset<Found> const expected = {{"ONE", "", "http://10.99.0.2/?cn=ONE"}, {"TWO", "", "http://10.98.0.2/?cn=TWO"}};
+  std::multiset<Found> const expected = {one_per_link.begin(), one_per_link.end()};
   EXPECT_EQ(results.printers(), expected);
 }
 
@@ -397,7 +401,7 @@ TEST_F(DiscoveryTest, TimeOutsBoundTheSearch) {
     int repeat;
     int timeout;
     std::chrono::milliseconds at_least;
-    std::chrono::milliseconds at_most;  // passes, plus the pool's idle time and some slack
+    std::chrono::milliseconds at_most;  // passes, plus slack for a loaded machine
   };
   ASSERT_TRUE(serve({{"10.99.0.2", printer_reply(st_x1, "http://10.99.0.2/?cn=P", "uuid:p")}}));
   for (Case const& c : {Case{2, 300, 600ms, 3000ms}, Case{1, 0, 0ms, 2500ms}, Case{1, -20, 0ms, 2500ms},
@@ -408,6 +412,74 @@ TEST_F(DiscoveryTest, TimeOutsBoundTheSearch) {
     EXPECT_LE(took(results), c.at_most) << c.repeat << " x " << c.timeout;
     EXPECT_EQ(results.finals(), 1);
   }
+}
+
+TEST_F(DiscoveryTest, ManyAddressesEndWithinOnePassAndLoseNoReply) {
+  struct Case {
+    int repeat;
+    int timeout;
+  };
+  ASSERT_TRUE(serve({
+      {"10.99.0.2", printer_reply(st_x1, "http://10.99.0.2/?cn=A", "uuid:a")},
+      {"10.99.0.3", printer_reply(st_x1, "http://10.99.0.3/?cn=B", "uuid:b")},
+      {"10.98.0.2", printer_reply(st_x1, "http://10.98.0.2/?cn=C", "uuid:c")},
+  }));
+  SearcherAddresses more(*lab_, 32);
+  ASSERT_TRUE(more.made());
+  EnterNamespace inside(lab_->searcher());
+  ASSERT_TRUE(inside.entered());
+  unsigned* list = nullptr;
+  unsigned long count = 0;
+  ASSERT_TRUE(getAllIPAdress(&list, &count));
+  ASSERT_EQ(count, 32u);
+
+  for (Case const& c : {Case{1, 300}, Case{2, 200}}) {
+    Results results;
+    auto const start = clock_type::now();
+    ASSERT_EQ(search_devices("X1", c.repeat, c.timeout, &results, &Results::callback), search_started);
+    ASSERT_TRUE(results.wait_done(10s));
+    wait_search_devices();
+    auto const took = results.done_at() - start;
+    auto const passes = std::chrono::milliseconds(c.repeat * c.timeout);
+    EXPECT_GE(took, passes) << c.repeat << " x " << c.timeout;
+    EXPECT_LE(took, passes + 100ms) << c.repeat << " x " << c.timeout;
+
+    // Each address is answered by the printers of its block, in every pass.
+    std::multiset<Found> expected;
+    for (int pass = 0; pass < c.repeat; ++pass) {
+      for (int address = 0; address < 31; ++address) {
+        expected.insert({"A", "", "http://10.99.0.2/?cn=A"});
+        expected.insert({"B", "", "http://10.99.0.3/?cn=B"});
+      }
+      expected.insert({"C", "", "http://10.98.0.2/?cn=C"});
+    }
+    EXPECT_EQ(results.printers(), expected) << c.repeat << " x " << c.timeout;
+    EXPECT_EQ(results.finals(), 1);
+    EXPECT_TRUE(results.faults().empty()) << results.faults().front();
+  }
+}
+
+TEST_F(DiscoveryTest, RepliesNoWorkerCanTakeAreStillReported) {
+  ASSERT_TRUE(serve_one_printer_per_link());
+  EnterNamespace inside(lab_->searcher());
+  ASSERT_TRUE(inside.entered());
+  Results results;
+  bool refused = false;
+  bool ended = false;
+  {
+    // The search thread exists by now; the workers that would read the replies never do.
+    ASSERT_EQ(search_devices("X1", 1, 300, &results, &Results::callback), search_started);
+    NoNewThreads no_threads;
+    refused = no_threads.refused();
+    ended = results.wait_done(10s);
+  }
+  ASSERT_TRUE(ended) << "the search did not end";
+  wait_search_devices();
+  if (!refused) GTEST_SKIP() << "this runtime makes threads whatever the default stack size";
+  std::multiset<Found> const expected = {one_per_link.begin(), one_per_link.end()};
+  EXPECT_EQ(results.printers(), expected);
+  EXPECT_EQ(results.finals(), 1);
+  EXPECT_TRUE(results.faults().empty()) << results.faults().front();
 }
 
 TEST_F(DiscoveryTest, AFloodOfDatagramsStillEndsOnTime) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -97,6 +98,21 @@ std::unique_ptr<NetworkLab> NetworkLab::make(std::string& why) {
     }
   }
   return lab;
+}
+
+SearcherAddresses::SearcherAddresses(NetworkLab const& lab, int total)
+    : searcher_(lab.searcher()), extra_(std::max(0, std::min(total - 2, 150))) {
+  // One ip process for all of them: a search over a hundred addresses should not wait for a
+  // hundred processes.
+  made_ = total - 2 == extra_ && run("printf '" + command("add") + "' | ip -n " + searcher_ + " -batch -");
+}
+
+SearcherAddresses::~SearcherAddresses() { run("printf '" + command("del") + "' | ip -n " + searcher_ + " -batch -"); }
+
+std::string SearcherAddresses::command(const char* verb) const {
+  std::string lines;
+  for (int i = 0; i < extra_; ++i) lines += std::string("addr ") + verb + " 10.99.0." + std::to_string(100 + i) + "/24 dev va\\n";
+  return lines;
 }
 
 EnterNamespace::EnterNamespace(std::string const& name) {

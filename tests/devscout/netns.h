@@ -28,6 +28,21 @@ class NetworkLab {
   std::string lonely_;
 };
 
+// More addresses on the searcher's first link (10.99.0.100 up, the responder's block), so that
+// the searcher holds `total` local addresses in all; taken away again when destroyed.
+class SearcherAddresses {
+ public:
+  SearcherAddresses(NetworkLab const& lab, int total);
+  ~SearcherAddresses();
+  bool made() const { return made_; }
+
+ private:
+  std::string command(const char* verb) const;
+  std::string searcher_;
+  int extra_ = 0;
+  bool made_ = false;
+};
+
 // Moves the calling thread (and the threads it starts) into a namespace until destroyed.
 class EnterNamespace {
  public:

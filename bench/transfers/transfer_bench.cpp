@@ -50,17 +50,23 @@ std::string const& pattern() {
   return bytes;
 }
 
+// The body in pieces of about 1 MiB, in order.
+template <typename Use>
+void forEachBodyPiece(Use use) {
+  std::string chunk;
+  while (chunk.size() < (1u << 20)) chunk += pattern();
+  for (std::uint64_t left = bodySize(); left > 0;) {
+    std::size_t const n = left < chunk.size() ? static_cast<std::size_t>(left) : chunk.size();
+    use(chunk.data(), n);
+    left -= n;
+  }
+}
+
 // The lower-case hex MD5 of the body the server sends and of the file the uploads send.
 std::string const& bodyMd5() {
   static std::string const text = [] {
     cMd5 md;
-    std::string chunk;
-    while (chunk.size() < (1u << 20)) chunk += pattern();
-    for (std::uint64_t left = bodySize(); left > 0;) {
-      std::size_t const n = left < chunk.size() ? static_cast<std::size_t>(left) : chunk.size();
-      md.write(chunk.data(), n);
-      left -= n;
-    }
+    forEachBodyPiece([&](char const* data, std::size_t n) { md.write(data, n); });
     char digest[16];
     md.sum(digest);
     std::string hex(32, '\0');
@@ -86,13 +92,7 @@ std::string const& sourceFile() {
   static std::string const path = [] {
     std::string p = scratchFile("source.bin");
     std::ofstream out(p, std::ios::binary);
-    std::string chunk;
-    while (chunk.size() < (1u << 20)) chunk += pattern();
-    for (std::uint64_t left = bodySize(); left > 0;) {
-      std::size_t const n = left < chunk.size() ? static_cast<std::size_t>(left) : chunk.size();
-      out.write(chunk.data(), static_cast<std::streamsize>(n));
-      left -= n;
-    }
+    forEachBodyPiece([&](char const* data, std::size_t n) { out.write(data, static_cast<std::streamsize>(n)); });
     return p;
   }();
   return path;
@@ -135,26 +135,29 @@ void BM_CurlToFile(benchmark::State& state) {
 
 void BM_DownloadWithoutMd5(benchmark::State& state) { download(state, scratchFile("down.bin"), ""); }
 
+// The ceiling the server and the loopback leave: curl with neither disk nor digest.
+void BM_CurlToDevNull(benchmark::State& state) {
+  runCommand(state, "curl -sf -o /dev/null " + server().url("/blob"));
+}
+
 // Without the disk: what the network, the MD5 and the hand-over cost alone.
 void BM_DownloadWithMd5ToDevNull(benchmark::State& state) { download(state, "/dev/null", bodyMd5()); }
 
-// The transfer trace on, as a host that logs it has it: the body is counted, not copied out.
-std::atomic<std::uint64_t> loggedBytes{0};
-void countLog(int, char const* text) {
-  loggedBytes += std::char_traits<char>::length(text);
-}
+// The transfer trace on, as a host that logs it has it.
+std::atomic<std::uint64_t> logRecords{0};
+void countLog(int, char const*) { ++logRecords; }
 
 void BM_DownloadWithMd5Traced(benchmark::State& state) {
   cloud_setupApi(&countLog, 1);
   // A client takes the trace setting over into the transport, for the whole process.
   EmptyEventHandler handler;
   cloud_newCloudClient(&handler, nullptr)->release();
-  loggedBytes = 0;
+  logRecords = 0;
   download(state, scratchFile("down.bin"), bodyMd5());
   HttpClient::SetVerbose(nullptr);
   cloud_setupApi(nullptr, 0);
-  state.counters["logged_bytes_per_run"] =
-      benchmark::Counter(static_cast<double>(loggedBytes.load()), benchmark::Counter::kAvgIterations);
+  state.counters["log_records_per_run"] =
+      benchmark::Counter(static_cast<double>(logRecords.load()), benchmark::Counter::kAvgIterations);
 }
 
 // --- Uploads ---
@@ -189,6 +192,7 @@ TRANSFER(BM_CurlTeeMd5sum);
 TRANSFER(BM_DownloadWithMd5)->Arg(16 << 10)->Arg(1 << 20)->Arg(10 << 20);
 TRANSFER(BM_CurlToFile);
 TRANSFER(BM_DownloadWithoutMd5)->Arg(16 << 10)->Arg(1 << 20)->Arg(10 << 20);
+TRANSFER(BM_CurlToDevNull);
 TRANSFER(BM_DownloadWithMd5ToDevNull)->Arg(1 << 20);
 TRANSFER(BM_DownloadWithMd5Traced)->Arg(1 << 20);
 TRANSFER(BM_CurlUploadBesideMd5sum);

@@ -6,8 +6,7 @@
 #include <skyrest/http/transfer_sink.h>
 #include <skyrest/http/transfer_source.h>
 
-#include <common/hex.h>
-#include <common/md5.h>
+#include "md5_text.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +21,9 @@
 
 using skyrest::http::DigestingSink;
 using skyrest::http::DigestingSource;
+using transfertest::md5Upper;
 
 namespace {
-
-std::string md5Upper(std::string const& bytes) {
-  cMd5 md;
-  md.write(bytes.data(), bytes.size());
-  char digest[16];
-  md.sum(digest);
-  std::string text(32, '\0');
-  bin2hex(text.data(), digest, sizeof digest, "0123456789ABCDEF");
-  return text;
-}
 
 // Far more than the blocks in flight at once, and no whole number of blocks.
 std::string body(std::size_t size = (27u << 20) + 4321) {

@@ -1,5 +1,7 @@
 #include <skyrest/http/transfer_sink.h>
 
+#include <skyrest/http/second_helper.h>
+
 #include <common/hex.h>
 
 #include <algorithm>
@@ -13,18 +15,8 @@ constexpr std::size_t kBlockBytes = 1u << 20;
 DigestingSink::DigestingSink(std::ostream& file, bool digest, std::uint64_t limit)
     : file_(file), digesting_(digest), limit_(limit) {
   writer_ = std::thread([this] { consume(written_, true); });
-  if (!digesting_) return;
-  try {
-    digester_ = std::thread([this] { consume(digested_, false); });
-  } catch (...) {
-    {
-      std::lock_guard lock(mutex_);
-      closing_ = true;
-    }
-    changed_.notify_all();
-    writer_.join();
-    throw;
-  }
+  if (digesting_)
+    digester_ = startSecondHelper([this] { consume(digested_, false); }, writer_, mutex_, closing_, changed_);
 }
 
 DigestingSink::~DigestingSink() {

@@ -1,5 +1,7 @@
 #include <skyrest/http/transfer_source.h>
 
+#include <skyrest/http/second_helper.h>
+
 #include <common/hex.h>
 
 #include <algorithm>
@@ -12,17 +14,7 @@ constexpr std::size_t kBlockBytes = 1u << 20;
 
 DigestingSource::DigestingSource(std::istream& in, std::uint64_t size) : in_(in), remaining_(size) {
   reader_ = std::thread([this] { load(); });
-  try {
-    digester_ = std::thread([this] { digest(); });
-  } catch (...) {
-    {
-      std::lock_guard lock(mutex_);
-      closing_ = true;
-    }
-    changed_.notify_all();
-    reader_.join();
-    throw;
-  }
+  digester_ = startSecondHelper([this] { digest(); }, reader_, mutex_, closing_, changed_);
 }
 
 DigestingSource::~DigestingSource() {

@@ -1,30 +1,17 @@
 // With the transfer trace on, a file transfer's body is traced as its size only: none of its
 // bytes reach the host's log, while the header lines still do (masked) and the bodies of the
 // service's own requests are traced as ever.
+#include "trace_records.h"
 #include "transfer_fixture.h"
 
 #include <skyrest/http/http_client.h>
 
 #include <algorithm>
-#include <mutex>
 #include <string_view>
 
+using namespace transfertest::names;
+
 namespace {
-
-constexpr int kConfirm = 7, kDownloadDone = 9;
-
-std::mutex sinkMutex;
-std::vector<std::string> sinkRecords;
-
-void sink(int, char const* text) {
-  std::lock_guard lock(sinkMutex);
-  sinkRecords.emplace_back(text ? text : "");
-}
-
-std::vector<std::string> logged() {
-  std::lock_guard lock(sinkMutex);
-  return sinkRecords;
-}
 
 // A body that would show in any record holding a piece of it, and that holds what the masking
 // would otherwise act on.
@@ -39,7 +26,7 @@ class FileBodyTrace : public transfertest::TransferTest {
  protected:
   void SetUp() override {
     TransferTest::SetUp();
-    cloud_setupApi(&sink, 1);
+    cloud_setupApi(&transfertest::keepTraceRecord, 1);
     // A client made now takes the trace over into the transport.
     traced = cloud_newCloudClient(&host, &pool);
     traced->config()->updateToken("tok", 0);
@@ -76,7 +63,7 @@ TEST_F(FileBodyTrace, ADownloadTracesItsHeadersAndTheSizeOfItsBody) {
   ctrl->release();
   EXPECT_TRUE(read(target) == bytes);
 
-  auto const texts = logged();
+  auto const texts = transfertest::traceRecords();
   expectNoBodyByte(texts);
   EXPECT_TRUE(anyHolds(texts, "HEAD /bucket/down.bin?X-Amz-Signature=*** "));
   EXPECT_TRUE(anyHolds(texts, "GET /bucket/down.bin?X-Amz-Signature=*** "));
@@ -86,16 +73,16 @@ TEST_F(FileBodyTrace, ADownloadTracesItsHeadersAndTheSizeOfItsBody) {
 
 TEST_F(FileBodyTrace, AnUploadTracesItsHeadersAndTheSizeOfItsBody) {
   std::string const bytes = fileBytes((3u << 20) + 5);
-  cloud.route("POST", "/v2/cloud_storage/lockStorageSpace",
+  cloud.route("POST", kLockPath,
               json(R"({"code":1,"data":{"id":1,"preSignUrl":")" + cloud.url("/bucket/up.bin") + R"("}})"));
-  cloud.route("POST", "/v2/profile/newUploadFile", json(R"({"code":1,"data":{"id":2}})"));
+  cloud.route("POST", kConfirmPath, json(R"({"code":1,"data":{"id":2}})"));
   Ctrl* ctrl = traced->uploadFile("up.bin", file("local.bin", bytes).c_str(), 1, 0, 0, 0, nullptr, 0);
   EXPECT_EQ(host.waitEvent(kConfirm).isError, 0);
   pool.waitIdle();
   ctrl->release();
   EXPECT_TRUE(cloud.object("/bucket/up.bin").value_or("") == bytes);
 
-  auto const texts = logged();
+  auto const texts = transfertest::traceRecords();
   expectNoBodyByte(texts);
   EXPECT_TRUE(anyHolds(texts, "PUT /bucket/up.bin HTTP/1.1"));
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "[file body: " + std::to_string(bytes.size()) + " bytes]"), 1);

@@ -6,18 +6,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <utility>
+#include <vector>
 
 using transfertest::TransferTest;
 
-namespace {
-
-constexpr int kLock = 5, kUnlock = 6, kConfirm = 7, kUpload = 8, kDownloadDone = 9;
-constexpr char kLockPath[] = "/v2/cloud_storage/lockStorageSpace";
-constexpr char kConfirmPath[] = "/v2/profile/newUploadFile";
-constexpr char kUnlockPath[] = "/v2/cloud_storage/unlockStorageSpace";
-
-}  // namespace
+using namespace transfertest::names;
 
 class ClientRelease : public TransferTest {
  protected:
@@ -90,37 +86,41 @@ TEST_F(ClientRelease, InsideAnUploadsReportThePutEndsTheChain) {
   ctrl->release();
 }
 
-TEST_F(ClientRelease, InsideTheLockEventNoPutGoesOut) {
-  host.onEvent = [this](transfertest::SeenEvent const& e) {
-    if (e.type == kLock) releaseOnce();
+// Released inside one of the upload chain's own events: no later step goes out for a client
+// that is gone.
+struct ChainEventCase {
+  char const* name;
+  int releasedAt;
+  std::vector<int> order;  // what the host saw, ending with that event
+  std::vector<std::string> notSent;
+};
+void PrintTo(ChainEventCase const& c, std::ostream* os) { *os << c.name; }
+
+class ClientReleaseInChainEvent : public ClientRelease, public testing::WithParamInterface<ChainEventCase> {};
+
+TEST_P(ClientReleaseInChainEvent, NoLaterStepGoesOut) {
+  ChainEventCase const& c = GetParam();
+  host.onEvent = [this, &c](transfertest::SeenEvent const& e) {
+    if (e.type == c.releasedAt) releaseOnce();
   };
   Ctrl* ctrl = owner.load()->uploadFile("up.bin", file("up.bin", "abc").c_str(), 3, 0, 0, 0, nullptr, 0);
   ASSERT_NE(ctrl, nullptr);
-  host.waitEvent(kLock);
+  host.waitEvent(c.releasedAt);
   pool.waitIdle();
   EXPECT_EQ(owner.load(), nullptr);
-  EXPECT_EQ(host.order(), std::vector<int>{kLock});
-  EXPECT_TRUE(cloud.requestsTo("/bucket/up.bin").empty());
-  EXPECT_TRUE(cloud.requestsTo(kUnlockPath).empty());
+  EXPECT_EQ(host.order(), c.order);
+  for (std::string const& path : c.notSent) EXPECT_TRUE(cloud.requestsTo(path).empty()) << path;
   ctrl->release();
 }
 
-// Released inside the upload's own completion event: the chain's next step is not sent for a
-// client that is gone.
-TEST_F(ClientRelease, InsideTheUploadEventNoConfirmationGoesOut) {
-  host.onEvent = [this](transfertest::SeenEvent const& e) {
-    if (e.type == kUpload) releaseOnce();
-  };
-  Ctrl* ctrl = owner.load()->uploadFile("up.bin", file("up.bin", "abc").c_str(), 3, 0, 0, 0, nullptr, 0);
-  ASSERT_NE(ctrl, nullptr);
-  host.waitEvent(kUpload);
-  pool.waitIdle();
-  EXPECT_EQ(owner.load(), nullptr);
-  EXPECT_EQ(host.order(), (std::vector<int>{kLock, transfertest::Host::kProgress, kUpload}));
-  EXPECT_TRUE(cloud.requestsTo(kConfirmPath).empty());
-  EXPECT_TRUE(cloud.requestsTo(kUnlockPath).empty());
-  ctrl->release();
-}
+INSTANTIATE_TEST_SUITE_P(
+    Events, ClientReleaseInChainEvent,
+    testing::Values(ChainEventCase{"lock", kLock, {kLock}, {"/bucket/up.bin", kConfirmPath, kUnlockPath}},
+                    ChainEventCase{"upload",
+                                   kUpload,
+                                   {kLock, transfertest::Host::kProgress, kUpload},
+                                   {kConfirmPath, kUnlockPath}}),
+    [](testing::TestParamInfo<ChainEventCase> const& info) { return std::string(info.param.name); });
 
 TEST_F(ClientRelease, InsideTheDownloadEventNothingFollows) {
   cloud.putObject("/bucket/down.bin", "down");

@@ -18,11 +18,7 @@ using transfertest::md5Hex;
 using transfertest::transferCode;
 using transfertest::TransferTest;
 
-namespace {
-
-constexpr int kDownloadDone = 9;
-
-}  // namespace
+using namespace transfertest::names;
 
 class Download : public TransferTest {
  protected:

@@ -16,14 +16,7 @@ using transfertest::md5Upper;
 using transfertest::transferCode;
 using transfertest::TransferTest;
 
-namespace {
-
-constexpr int kLock = 5, kUnlock = 6, kConfirm = 7, kUpload = 8;
-constexpr char kLockPath[] = "/v2/cloud_storage/lockStorageSpace";
-constexpr char kConfirmPath[] = "/v2/profile/newUploadFile";
-constexpr char kUnlockPath[] = "/v2/cloud_storage/unlockStorageSpace";
-
-}  // namespace
+using namespace transfertest::names;
 
 class UploadChain : public TransferTest {
  protected:

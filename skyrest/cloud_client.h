@@ -14,8 +14,8 @@ class ICloudClient {
   // From inside one of the client's own EventHandler calls (a reply on a pool worker, or the
   // answer a call gets at once when no token is held) it does not wait for that call: replies
   // not yet being delivered are dropped, and nothing of the client is touched once the handler
-  // returns. Not from inside a progress report of a transfer that goes on: stop the transfer and
-  // release the client in its completion event.
+  // returns. So also inside a progress report or an event of a transfer: the transfer goes on
+  // without a word (no further report, no completion event, no later step of an upload chain).
   virtual void release() = 0;
   // Drops every queued job of the pool (of all clients sharing it) and waits for its workers.
   // On a worker of a pool the library made (so inside an EventHandler call) it only logs that it

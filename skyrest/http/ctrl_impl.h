@@ -9,7 +9,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace skyrest {
+class ClientLife;
+}
 
 class SKYREST_API Ctrl::CtrlImpl {
  public:
@@ -42,6 +47,11 @@ class SKYREST_API Ctrl::CtrlImpl {
   // How long the byte count may stand still; tests shorten it. Set before the transfer starts.
   void setStallLimit(std::chrono::milliseconds limit) { stallLimit = limit; }
 
+  // The client to report to; null once the host has released it, which it may do inside one of
+  // the transfer's own reports or events: the transfer then goes on without a word, and the
+  // upload chain ends with it.
+  CloudClient* reportTo() const;
+
   CloudClient* client;
   HttpClient http;
   std::int32_t requestID = 0;
@@ -60,6 +70,7 @@ class SKYREST_API Ctrl::CtrlImpl {
   void begin();
   int onProgress(int type, HttpClient::progress const& progress);
 
+  std::shared_ptr<skyrest::ClientLife> const life;  // the client's, null without a client
   std::chrono::milliseconds stallLimit = kStallLimit;
   std::atomic<bool> setUp{false};
   std::atomic<int> pendingState{0};  // 0: none, else an HttpClient::State

@@ -1,5 +1,6 @@
 // The progress functions of a transfer: the host's stop and pause requests, the progress
 // report, and the rule that ends a transfer whose byte count stands still or barely moves.
+#include <skyrest/detail/impl/client_life.h>
 #include <skyrest/detail/impl/cloud_client.h>
 #include <skyrest/event_handler.h>
 #include <skyrest/http/ctrl_impl.h>
@@ -11,7 +12,12 @@ constexpr int kDownload = 1;
 constexpr int kUpload = 2;
 }  // namespace
 
-Ctrl::CtrlImpl::CtrlImpl(CloudClient* owner) : client(owner), lastGrowth(Clock::now()) {}
+Ctrl::CtrlImpl::CtrlImpl(CloudClient* owner)
+    : client(owner), lastGrowth(Clock::now()), life(owner != nullptr ? owner->life() : nullptr) {}
+
+// A release from another thread waits until the transfer has ended; only one made inside the
+// transfer's own report, on this thread, can come before: the client has gone already then.
+CloudClient* Ctrl::CtrlImpl::reportTo() const { return life && !life->released() ? client : nullptr; }
 
 void Ctrl::CtrlImpl::requestStop() { stop.store(1); }
 
@@ -40,8 +46,8 @@ int Ctrl::CtrlImpl::onProgress(int type, HttpClient::progress const& progress) {
 
   ProgressResponse const report{type,           requestID,       progress.dltotal, progress.dlnow,
                                 progress.ultotal, progress.ulnow, progress.eta,     progress.speed};
-  if (client != nullptr) {
-    if (EventHandler* host = client->handler()) host->event(&report);
+  if (CloudClient* const owner = reportTo()) {
+    if (EventHandler* host = owner->handler()) host->event(&report);
   }
 
   auto const count = static_cast<std::uint64_t>(type == kUpload ? progress.ulnow : progress.dlnow);

@@ -38,15 +38,16 @@ bool uploadUrlAllowed(std::string const& url) {
 }  // namespace
 
 void Ctrl::CtrlImpl::sendCompletion(int eventType, int status) {
-  if (client == nullptr) return;
+  CloudClient* const owner = reportTo();
+  if (owner == nullptr) return;
   int const success = eventType == static_cast<int>(EventType::UploadFile) ? kUploadDone : 0;
   try {
-    std::unique_ptr<CloudEvent> const event(client->mkEvent(status != success ? 1 : 0,
+    std::unique_ptr<CloudEvent> const event(owner->mkEvent(status != success ? 1 : 0,
                                                             static_cast<EventType>(eventType),
                                                             (status & kCodeMask) | kTransferCategory,
                                                             StatusText(status)));
     event->SetValue("requestID", std::to_string(requestID).c_str());
-    client->sendEventToHandler(event.get());
+    owner->sendEventToHandler(event.get());
   } catch (...) {
     // The host's handler threw, or memory ran out: nothing may unwind into the pool.
   }

@@ -36,7 +36,7 @@ bool safeHeaderText(std::string const& text) {
 
 }  // namespace
 
-HttpClient::HttpClient() : compression(true), handle(nullptr), headers(nullptr), verify(1) {}
+HttpClient::HttpClient() : compression(true), countedBody(0), handle(nullptr), headers(nullptr), verify(1) {}
 
 HttpClient::~HttpClient() { Cleanup(); }
 

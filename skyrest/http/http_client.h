@@ -71,6 +71,9 @@ class SKYREST_API HttpClient {
               unsigned long length, std::ostream* output, bool withMd5);
 
   bool compression;
+  // libcurl's trace type of a file transfer's body, which the trace counts rather than shows
+  // (0: the exchange carries no file).
+  int32_t countedBody;
   std::string url;
   CURL* handle;
   curl_slist* headers;

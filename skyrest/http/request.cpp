@@ -1,4 +1,5 @@
 // One exchange: the request goes out, the reply body, status and header fields come back.
+#include <skyrest/http/exchange_trace.h>
 #include <skyrest/http/http_client.h>
 #include <skyrest/http/process_settings.h>
 #include <skyrest/http/redirect_guard.h>
@@ -8,6 +9,7 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -106,10 +108,8 @@ int HttpClient::perform(ReplyCallback const& callback, Method method, bool withH
       curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(length));
     }
   }
-  if (DebugCallback const trace = skyrest::http::currentDebugCallback()) {
-    curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, trace);
-  }
+  std::optional<skyrest::http::ExchangeTrace> trace;
+  if (DebugCallback const callback = skyrest::http::currentDebugCallback()) trace.emplace(handle, callback, countedBody);
   if (compression) curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   {
@@ -130,6 +130,7 @@ int HttpClient::perform(ReplyCallback const& callback, Method method, bool withH
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &context);
 
   CURLcode code = curl_easy_perform(handle);
+  if (trace) trace->finish();
   // A stream buffers: bytes it accepted may still fail to reach the disk. They count as written
   // only once flushed.
   if (code == CURLE_OK && output != nullptr && !output->flush()) code = CURLE_WRITE_ERROR;

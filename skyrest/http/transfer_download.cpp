@@ -1,6 +1,7 @@
 // HttpClient::DownloadFile: a HEAD to see that the URL answers and how long the file is, then a
 // GET into the local file with the MD5 of the bytes computed on the way, alongside the network.
 #include <skyrest/http/http_client.h>
+#include <skyrest/http/scoped_setting.h>
 #include <skyrest/http/transfer_sink.h>
 #include <skyrest/http/transfer_target.h>
 
@@ -32,21 +33,6 @@ std::string upper(std::string text) {
 // status line it cannot read is taken for an HTTP/0.9 body): that is no success either.
 int failureOf(int result) { return result == 0 ? kNoStatus : result; }
 
-// The file is the bytes the server stores, which its MD5 and its announced length describe: no
-// content encoding is asked for or decoded, so a small compressed answer cannot become a huge
-// file. The object's own setting is back when the download returns.
-class StoredBytesOnly {
- public:
-  explicit StoredBytesOnly(bool& compression) : compression_(compression), was_(compression) { compression = false; }
-  ~StoredBytesOnly() { compression_ = was_; }
-  StoredBytesOnly(StoredBytesOnly const&) = delete;
-  StoredBytesOnly& operator=(StoredBytesOnly const&) = delete;
-
- private:
-  bool& compression_;
-  bool const was_;
-};
-
 }  // namespace
 
 int HttpClient::DownloadFile(std::string const& url, std::string const& localPath, std::string const& md5,
@@ -55,7 +41,10 @@ int HttpClient::DownloadFile(std::string const& url, std::string const& localPat
     long const buffer = std::clamp(bufferSize, kMinBuffer, kMaxBuffer);
     skyrest::http::DownloadTarget target(localPath);
     if (!target.isOpen()) return kCannotWrite;
-    StoredBytesOnly const storedBytes(compression);
+    // The file is the bytes the server stores, which its MD5 and its announced length describe:
+    // no content encoding is asked for or decoded, so a small compressed answer cannot become a
+    // huge file.
+    skyrest::http::ScopedSetting<bool> const storedBytes(compression, false);
 
     if (!SetUrl(url, timeout * 1000)) return kCannotWrite;
     int const head = Request({}, HEAD, true, nullptr, 0, nullptr, false);
@@ -78,6 +67,7 @@ int HttpClient::DownloadFile(std::string const& url, std::string const& localPat
     {
       skyrest::http::DigestingSink sink(target.stream(), !expected.empty(), limit);
       std::ostream body(&sink);
+      skyrest::http::ScopedSetting<int32_t> const fileBody(countedBody, CURLINFO_DATA_IN);
       result = Request({}, GET, true, nullptr, 0, &body, false);
       received = sink.md5();
       receivedBytes = sink.accepted();

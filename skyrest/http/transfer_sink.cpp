@@ -1,30 +1,33 @@
 #include <skyrest/http/transfer_sink.h>
 
+#include <skyrest/http/second_helper.h>
+
 #include <common/hex.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace skyrest::http {
 namespace {
 constexpr std::size_t kBlockBytes = 1u << 20;
-// Blocks in flight at most: the receiving thread waits rather than buffering without bound.
-constexpr std::size_t kBlocks = 4;
 }  // namespace
 
 DigestingSink::DigestingSink(std::ostream& file, bool digest, std::uint64_t limit)
     : file_(file), digesting_(digest), limit_(limit) {
-  current_.reserve(kBlockBytes);
-  helper_ = std::thread([this] { work(); });
+  writer_ = std::thread([this] { consume(written_, true); });
+  if (digesting_)
+    digester_ = startSecondHelper([this] { consume(digested_, false); }, writer_, mutex_, closing_, changed_);
 }
 
 DigestingSink::~DigestingSink() {
   {
-    std::unique_lock lock(mutex_);
+    std::lock_guard lock(mutex_);
     handOff();
     closing_ = true;
   }
   changed_.notify_all();
-  helper_.join();
+  writer_.join();
+  if (digester_.joinable()) digester_.join();
 }
 
 std::streamsize DigestingSink::xsputn(char const* data, std::streamsize count) {
@@ -44,40 +47,46 @@ bool DigestingSink::put(char const* data, std::size_t count) {
   }
   accepted_ += count;
   while (count > 0) {
-    std::size_t const room = kBlockBytes - current_.size();
-    std::size_t const n = count < room ? count : room;
-    current_.insert(current_.end(), data, data + n);
+    if (current_ == nullptr && !acquire()) return false;
+    std::size_t const n = std::min(count, kBlockBytes - current_->size);
+    std::memcpy(current_->bytes.get() + current_->size, data, n);
+    current_->size += n;
     data += n;
     count -= n;
-    if (current_.size() == kBlockBytes) {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return failed_ || full_.size() + busy_ < kBlocks; });
-      if (failed_) return false;
+    if (current_->size == kBlockBytes) {
+      std::lock_guard lock(mutex_);
       handOff();
     }
   }
-  std::lock_guard lock(mutex_);
-  return !failed_;
+  return !failed_.load(std::memory_order_relaxed);
+}
+
+std::uint64_t DigestingSink::released() const { return digesting_ ? std::min(written_, digested_) : written_; }
+
+bool DigestingSink::acquire() {
+  std::unique_lock lock(mutex_);
+  // The receiving thread waits rather than buffering without bound.
+  changed_.wait(lock, [&] { return failed_.load() || handed_ - released() < kSlots; });
+  if (failed_.load()) return false;
+  Block& slot = slots_[handed_ % kSlots];
+  if (!slot.bytes) slot.bytes = std::make_unique_for_overwrite<char[]>(kBlockBytes);
+  slot.size = 0;
+  current_ = &slot;
+  return true;
 }
 
 void DigestingSink::handOff() {
-  if (current_.empty()) return;
-  full_.push_back(std::move(current_));
-  if (!free_.empty()) {
-    current_ = std::move(free_.back());
-    free_.pop_back();
-  } else {
-    current_ = Block();
-    current_.reserve(kBlockBytes);
-  }
+  if (current_ == nullptr || current_->size == 0) return;
+  ++handed_;
+  current_ = nullptr;
   changed_.notify_all();
 }
 
 bool DigestingSink::drain() {
   std::unique_lock lock(mutex_);
   handOff();
-  changed_.wait(lock, [&] { return full_.empty() && busy_ == 0; });
-  return !failed_;
+  changed_.wait(lock, [&] { return released() == handed_; });
+  return !failed_.load();
 }
 
 int DigestingSink::sync() {
@@ -95,26 +104,29 @@ std::string DigestingSink::md5() {
   return text;
 }
 
-void DigestingSink::work() {
+// The writer (writing true) or the digest: takes every block handed over, in order. After a
+// failed write the blocks are only counted off, so that nobody waits for them.
+void DigestingSink::consume(std::uint64_t& done, bool writing) {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return closing_ || !full_.empty(); });
-    if (full_.empty()) return;
-    Block block = std::move(full_.front());
-    full_.pop_front();
-    ++busy_;
-    bool const skip = failed_;
+    changed_.wait(lock, [&] { return closing_ || done < handed_; });
+    if (done == handed_) return;
+    Block const& block = slots_[done % kSlots];
     lock.unlock();
     bool ok = true;
-    if (!skip) {
-      if (digesting_) digest_.write(block.data(), block.size());
-      ok = static_cast<bool>(file_.write(block.data(), static_cast<std::streamsize>(block.size())));
+    if (!failed_.load(std::memory_order_relaxed)) {
+      try {
+        if (writing)
+          ok = static_cast<bool>(file_.write(block.bytes.get(), static_cast<std::streamsize>(block.size)));
+        else
+          digest_.write(block.bytes.get(), block.size);
+      } catch (...) {
+        ok = false;
+      }
     }
-    block.clear();
     lock.lock();
-    --busy_;
-    if (!ok) failed_ = true;
-    free_.push_back(std::move(block));
+    if (!ok) failed_.store(true);
+    ++done;
     changed_.notify_all();
   }
 }

@@ -1,20 +1,21 @@
 #pragma once
-// The stream a download's body goes through: the receiving thread only copies bytes into
-// blocks, and a helper thread writes each block to the file and feeds it to the MD5, so the
-// digest and the disk run alongside the network instead of after it.
+// The stream a download's body goes through. The receiving thread only copies bytes into
+// blocks; a writer thread puts each block into the file while, when an MD5 is asked for, a
+// digest thread feeds the same block to the MD5. The network, the disk and the digest all run
+// at once, and a transfer goes as fast as the slowest of them rather than their sum.
 
 #include <common/md5.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace skyrest::http {
 
@@ -24,7 +25,7 @@ class DigestingSink : public std::streambuf {
   // accepted: a write past it fails, and overran() tells why.
   DigestingSink(std::ostream& file, bool digest,
                 std::uint64_t limit = std::numeric_limits<std::uint64_t>::max());
-  // Waits for the helper thread; what is still queued is written first.
+  // Waits for the helper threads; what is still queued is written (and digested) first.
   ~DigestingSink() override;
   DigestingSink(DigestingSink const&) = delete;
   DigestingSink& operator=(DigestingSink const&) = delete;
@@ -44,12 +45,20 @@ class DigestingSink : public std::streambuf {
   int sync() override;
 
  private:
-  using Block = std::vector<char>;
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+  };
+  // Blocks pass in order: the n-th one handed over lives in slot n % kSlots, and a slot is
+  // filled again only when the writer and the digest are both done with its last block.
+  static constexpr std::size_t kSlots = 8;
 
   bool put(char const* data, std::size_t count);
-  void handOff();  // the current block goes to the helper; called with the lock held
+  bool acquire();   // makes the next slot the current block, waiting for it to be free
+  void handOff();   // the current block goes to the helpers; called with the lock held
   bool drain();
-  void work();
+  std::uint64_t released() const;  // blocks both helpers are done with; lock held
+  void consume(std::uint64_t& done, bool writing);
 
   std::ostream& file_;
   bool const digesting_;
@@ -57,15 +66,17 @@ class DigestingSink : public std::streambuf {
   std::uint64_t accepted_ = 0;
   bool overran_ = false;
   cMd5 digest_;
+  Block slots_[kSlots];
+  Block* current_ = nullptr;  // being filled by the receiving thread, not yet handed over
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<Block> full_;   // waiting for the helper, in order
-  std::vector<Block> free_;  // ready for new bytes
-  Block current_;
-  int busy_ = 0;             // blocks the helper is writing now
-  bool failed_ = false;
+  std::uint64_t handed_ = 0;    // blocks handed over
+  std::uint64_t written_ = 0;   // of those, in the file
+  std::uint64_t digested_ = 0;  // of those, in the MD5
+  std::atomic<bool> failed_{false};
   bool closing_ = false;
-  std::thread helper_;
+  std::thread writer_;
+  std::thread digester_;
 };
 
 }  // namespace skyrest::http

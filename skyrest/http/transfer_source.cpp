@@ -1,5 +1,7 @@
 #include <skyrest/http/transfer_source.h>
 
+#include <skyrest/http/second_helper.h>
+
 #include <common/hex.h>
 
 #include <algorithm>
@@ -8,45 +10,49 @@
 namespace skyrest::http {
 namespace {
 constexpr std::size_t kBlockBytes = 1u << 20;
-constexpr std::size_t kBlocks = 4;  // read ahead at most this much
 }  // namespace
 
 DigestingSource::DigestingSource(std::istream& in, std::uint64_t size) : in_(in), remaining_(size) {
-  helper_ = std::thread([this] { work(); });
+  reader_ = std::thread([this] { load(); });
+  digester_ = startSecondHelper([this] { digest(); }, reader_, mutex_, closing_, changed_);
 }
 
 DigestingSource::~DigestingSource() {
   {
     std::lock_guard lock(mutex_);
     closing_ = true;
+    abandoned_ = true;
   }
   changed_.notify_all();
-  helper_.join();
+  reader_.join();
+  digester_.join();
 }
 
-void DigestingSource::work() {
+std::uint64_t DigestingSource::released() const { return std::min(digested_, sent_); }
+
+void DigestingSource::load() {
   for (;;) {
+    Block* slot;
     std::size_t wanted;
     {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return closing_ || ready_.size() < kBlocks; });
+      changed_.wait(lock, [&] { return closing_ || loaded_ - released() < kSlots; });
       if (closing_ || remaining_ == 0) {
         done_ = true;
         changed_.notify_all();
         return;
       }
+      slot = &slots_[loaded_ % kSlots];
       wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockBytes, remaining_));
     }
-    Block block(wanted);
     std::size_t got = 0;
     try {
-      in_.read(block.data(), static_cast<std::streamsize>(wanted));
+      if (!slot->bytes) slot->bytes = std::make_unique_for_overwrite<char[]>(kBlockBytes);
+      in_.read(slot->bytes.get(), static_cast<std::streamsize>(wanted));
       got = static_cast<std::size_t>(in_.gcount());
     } catch (...) {
       got = 0;
     }
-    // Only this thread digests; md5() reads the digest after done_, under the lock.
-    if (got != 0) digest_.write(block.data(), got);
     std::lock_guard lock(mutex_);
     if (got == 0) {
       failed_ = true;
@@ -54,38 +60,68 @@ void DigestingSource::work() {
       changed_.notify_all();
       return;
     }
-    block.resize(got);
+    slot->size = got;
     remaining_ -= got;
-    ready_.push_back(std::move(block));
+    ++loaded_;
+    changed_.notify_all();
+  }
+}
+
+void DigestingSource::digest() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return abandoned_ || done_ || digested_ < loaded_; });
+    if (abandoned_ || digested_ == loaded_) return;
+    Block const& block = slots_[digested_ % kSlots];
+    lock.unlock();
+    digest_.write(block.bytes.get(), block.size);
+    lock.lock();
+    ++digested_;
     changed_.notify_all();
   }
 }
 
 std::size_t DigestingSource::read(char* out, std::size_t count, bool& failed) {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return !ready_.empty() || done_; });
-  if (ready_.empty()) {
-    failed = failed_;
-    return 0;
+  std::uint64_t loaded;
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return sent_ < loaded_ || done_; });
+    if (sent_ == loaded_) {
+      failed = failed_;
+      return 0;
+    }
+    loaded = loaded_;
   }
-  Block const& front = ready_.front();
-  std::size_t const n = std::min(count, front.size() - offset_);
-  std::memcpy(out, front.data() + offset_, n);
-  offset_ += n;
-  if (offset_ == front.size()) {
-    ready_.pop_front();
-    offset_ = 0;
+  // The blocks up to loaded stay as they are until sent_ has passed them: the copy needs no lock.
+  std::uint64_t block = sent_;
+  std::size_t offset = offset_;
+  std::size_t copied = 0;
+  while (copied < count && block < loaded) {
+    Block const& from = slots_[block % kSlots];
+    std::size_t const n = std::min(count - copied, from.size - offset);
+    std::memcpy(out + copied, from.bytes.get() + offset, n);
+    copied += n;
+    offset += n;
+    if (offset == from.size) {
+      ++block;
+      offset = 0;
+    }
+  }
+  std::lock_guard lock(mutex_);
+  offset_ = offset;
+  if (block != sent_) {
+    sent_ = block;
     changed_.notify_all();
   }
-  return n;
+  return copied;
 }
 
 std::string DigestingSource::md5() {
   std::unique_lock lock(mutex_);
-  // A reply can come before the body was taken whole; the helper must not wait for room then.
+  // A reply can come before the body was taken whole; the reader must not wait for room then.
   closing_ = true;
   changed_.notify_all();
-  changed_.wait(lock, [&] { return done_; });
+  changed_.wait(lock, [&] { return done_ && digested_ == loaded_; });
   char sum[16];
   digest_.sum(sum);
   std::string text(32, '\0');

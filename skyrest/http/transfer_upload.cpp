@@ -1,6 +1,7 @@
 // HttpClient::UploadFile: one PUT of a local file, its MD5 computed while it is read (ahead, on
 // a helper thread) and then compared with the ETag the storage service answers.
 #include <skyrest/http/http_client.h>
+#include <skyrest/http/scoped_setting.h>
 #include <skyrest/http/transfer_etag.h>
 #include <skyrest/http/transfer_source.h>
 
@@ -74,6 +75,7 @@ int HttpClient::UploadFile(std::string const& url, std::string const& localPath,
       curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
       // Fewer, larger pieces: each read, digest and send step costs a round of calls.
       curl_easy_setopt(handle, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBuffer);
+      skyrest::http::ScopedSetting<int32_t> const fileBody(countedBody, CURLINFO_DATA_OUT);
       result = Request(
           [&context](int, std::istream&, unsigned long, HeaderMap const& headers, std::string const&) {
             context.etag = skyrest::http::getEtag(headers);

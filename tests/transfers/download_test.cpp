@@ -1,12 +1,10 @@
 // downloadFile end to end: HEAD, GET into the local file, MD5 check, one event 9, and the old
 // file kept whenever the download does not succeed.
+#include "md5_text.h"
 #include "transfer_fixture.h"
 
 #include <skyrest/detail/impl/cloud_client.h>
 #include <skyrest/http/ctrl_impl.h>
-
-#include <common/hex.h>
-#include <common/md5.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,24 +14,11 @@
 #include <unistd.h>
 
 using transfertest::Host;
+using transfertest::md5Hex;
 using transfertest::transferCode;
 using transfertest::TransferTest;
 
-namespace {
-
-constexpr int kDownloadDone = 9;
-
-std::string md5Hex(std::string const& bytes, char const* digits = "0123456789abcdef") {
-  cMd5 md;
-  md.write(bytes.data(), bytes.size());
-  char digest[16];
-  md.sum(digest);
-  std::string text(32, '\0');
-  bin2hex(text.data(), digest, sizeof digest, digits);
-  return text;
-}
-
-}  // namespace
+using namespace transfertest::names;
 
 class Download : public TransferTest {
  protected:

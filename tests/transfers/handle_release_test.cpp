@@ -10,11 +10,7 @@
 using transfertest::Host;
 using transfertest::TransferTest;
 
-namespace {
-
-constexpr int kLock = 5, kConfirm = 7, kDownloadDone = 9;
-
-}  // namespace
+using namespace transfertest::names;
 
 class HandleRelease : public TransferTest {
  protected:
@@ -22,9 +18,9 @@ class HandleRelease : public TransferTest {
     TransferTest::SetUp();
     cloud.bucket("/bucket/");
     cloud.putObject("/bucket/down.bin", "down");
-    cloud.route("POST", "/v2/cloud_storage/lockStorageSpace",
+    cloud.route("POST", kLockPath,
                 json(R"({"code":1,"data":{"id":42,"preSignUrl":")" + cloud.url("/bucket/up.bin") + R"("}})"));
-    cloud.route("POST", "/v2/profile/newUploadFile", json(R"({"code":1,"data":{"id":555}})"));
+    cloud.route("POST", kConfirmPath, json(R"({"code":1,"data":{"id":555}})"));
   }
 
  public:

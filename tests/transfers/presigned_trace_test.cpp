@@ -1,22 +1,14 @@
 // With the transfer trace and every log level on, a whole upload chain and a download leave
 // the presigned address's credentials in no line the host or the log receives.
+#include "trace_records.h"
 #include "transfer_fixture.h"
 
 #include <tracekit/capture.h>
 
 #include <algorithm>
-#include <mutex>
 #include <string_view>
 
 namespace {
-
-std::mutex sinkMutex;
-std::vector<std::string> sinkRecords;
-
-void sink(int, char const* text) {
-  std::lock_guard lock(sinkMutex);
-  sinkRecords.emplace_back(text ? text : "");
-}
 
 class PresignedTrace : public transfertest::TransferTest {
  protected:
@@ -28,7 +20,7 @@ class PresignedTrace : public transfertest::TransferTest {
 
 TEST_F(PresignedTrace, NoSignatureOrCredentialReachesALogLine) {
   velmorin::logger::testing::scoped_capture capture(velmorin::logger::trace);
-  cloud_setupApi(&sink, 1 | 2);
+  cloud_setupApi(&transfertest::keepTraceRecord, 1 | 2);
   cloud.bucket("/bucket/");
   std::string const presigned =
       cloud.url("/bucket/up.bin?X-Amz-Credential=CRED-SECRET-1&X-Amz-Signature=SIG-SECRET-2");
@@ -44,11 +36,7 @@ TEST_F(PresignedTrace, NoSignatureOrCredentialReachesALogLine) {
   up->release();
   down->release();
 
-  std::vector<std::string> texts;
-  {
-    std::lock_guard lock(sinkMutex);
-    texts = sinkRecords;
-  }
+  std::vector<std::string> texts = transfertest::traceRecords();
   ASSERT_FALSE(texts.empty()) << "the trace reached the host";
   bool sawPut = false;
   for (auto const& t : texts) sawPut |= t.find("PUT /bucket/up.bin?") != std::string::npos;

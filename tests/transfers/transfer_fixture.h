@@ -27,6 +27,14 @@
 
 namespace transfertest {
 
+// The transfers' event types and the service steps of the upload chain.
+namespace names {
+inline constexpr int kLock = 5, kUnlock = 6, kConfirm = 7, kUpload = 8, kDownloadDone = 9;
+inline constexpr char kLockPath[] = "/v2/cloud_storage/lockStorageSpace";
+inline constexpr char kConfirmPath[] = "/v2/profile/newUploadFile";
+inline constexpr char kUnlockPath[] = "/v2/cloud_storage/unlockStorageSpace";
+}  // namespace names
+
 struct SeenEvent {
   int type;
   int isError;

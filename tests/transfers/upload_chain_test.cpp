@@ -1,12 +1,10 @@
 // uploadFile end to end: the space lock (event 5), the PUT with its MD5/ETag check (event 8),
 // then the confirmation (event 7) or the unlock (event 6).
+#include "md5_text.h"
 #include "transfer_fixture.h"
 
 #include <skyrest/detail/impl/cloud_client.h>
 #include <skyrest/http/ctrl_impl.h>
-
-#include <common/hex.h>
-#include <common/md5.h>
 
 #include <nlohmann/json.hpp>
 
@@ -14,27 +12,11 @@
 #include <thread>
 
 using transfertest::Host;
+using transfertest::md5Upper;
 using transfertest::transferCode;
 using transfertest::TransferTest;
 
-namespace {
-
-constexpr int kLock = 5, kUnlock = 6, kConfirm = 7, kUpload = 8;
-constexpr char kLockPath[] = "/v2/cloud_storage/lockStorageSpace";
-constexpr char kConfirmPath[] = "/v2/profile/newUploadFile";
-constexpr char kUnlockPath[] = "/v2/cloud_storage/unlockStorageSpace";
-
-std::string md5Upper(std::string const& bytes) {
-  cMd5 md;
-  md.write(bytes.data(), bytes.size());
-  char digest[16];
-  md.sum(digest);
-  std::string text(32, '\0');
-  bin2hex(text.data(), digest, sizeof digest, "0123456789ABCDEF");
-  return text;
-}
-
-}  // namespace
+using namespace transfertest::names;
 
 class UploadChain : public TransferTest {
  protected:

@@ -81,9 +81,12 @@ void CloudClient::lockSpaceV2(Ctrl* ctrl, char const* localPath, int isTempFile,
                 std::to_string(ctrl->impl()->requestID), [this, state](int status, Reply const& reply, CONTENT_TYPE_ID, IHeader*) {
                   Ctrl::CtrlImpl* const impl = state->ctrl->impl();
                   sendChainEvent(this, EventType::LockSpace, status, reply, std::to_string(impl->requestID));
-                  if (status != kHttpOk || reply.code != 1) return;
+                  // The host may release the client inside any event or report of the chain: nothing
+                  // of it is touched afterwards, and no later step goes out.
+                  if (status != kHttpOk || reply.code != 1 || impl->reportTo() == nullptr) return;
                   std::string md5;
                   bool const uploaded = impl->Upload(reply.data.preSignUrl, state->localPath, md5);
+                  if (impl->reportTo() == nullptr) return;
                   auto const requestID = static_cast<unsigned int>(impl->requestID);
                   auto const lockId = static_cast<unsigned int>(reply.data.id);
                   if (uploaded)

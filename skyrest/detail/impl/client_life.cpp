@@ -33,6 +33,7 @@ void ClientLife::retire() {
   alive_ = false;
   int const own = deliveringLife == this ? deliveringDepth : 0;
   idle_.wait(lock, [&] { return running_ <= own; });
+  released_.store(true, std::memory_order_release);
 }
 
 bool ClientLife::deliveringHere() const { return deliveringLife == this; }

@@ -3,6 +3,7 @@
 // Shared by the client and every reply function it queued, so a reply that runs after the
 // client is gone finds out without touching it.
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -17,12 +18,16 @@ class ClientLife {
   void retire();
   // Whether the calling thread is delivering one of this client's replies right now.
   bool deliveringHere() const;
+  // Whether retire() has returned: the client is going or gone. Only a delivery of the thread
+  // that released the client from inside it can still run then; it must leave the client alone.
+  bool released() const { return released_.load(std::memory_order_acquire); }
 
  private:
   std::mutex mutex_;
   std::condition_variable idle_;
   bool alive_ = true;
   int running_ = 0;
+  std::atomic<bool> released_{false};
 };
 
 }  // namespace skyrest

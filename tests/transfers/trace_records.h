@@ -1,0 +1,26 @@
+#pragma once
+// What the process's trace callback receives, kept for a test to read.
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace transfertest {
+
+namespace detail {
+inline std::mutex traceMutex;
+inline std::vector<std::string> traceRecords;
+}  // namespace detail
+
+// The callback to give cloud_setupApi.
+inline void keepTraceRecord(int, char const* text) {
+  std::lock_guard lock(detail::traceMutex);
+  detail::traceRecords.emplace_back(text ? text : "");
+}
+
+inline std::vector<std::string> traceRecords() {
+  std::lock_guard lock(detail::traceMutex);
+  return detail::traceRecords;
+}
+
+}  // namespace transfertest

@@ -119,6 +119,31 @@ TEST(RecordCopies, EmptyArraysGetTheirOwnBlock) {
   DepFree_ExtFilBoxResponse(&original);
 }
 
+TEST(RecordCopies, EmptyTextsStayTextsOfTheirOwn) {
+  OTAVersionResponse original{text(""), text("1.0"), nullptr, text("")};
+  OTAVersionResponse copy = original;
+  DepCopy_OTAVersionResponse(&copy);
+  ASSERT_NE(copy.device_unionid, nullptr);
+  EXPECT_NE(copy.device_unionid, original.device_unionid);
+  EXPECT_STREQ(copy.device_unionid, "");
+  EXPECT_STREQ(copy.firmware_version, "");
+  EXPECT_EQ(copy.peripheral_version, nullptr);
+  DepFree_OTAVersionResponse(&original);
+  DepFree_OTAVersionResponse(&copy);
+}
+
+TEST(RecordCopies, ACountWithoutABlockCopiesAsFreshElements) {
+  ExtFilBoxResponse original{};
+  original.color.count = 3;  // a host record whose array pointer was never set
+  ExtFilBoxResponse copy = original;
+  DepCopy_ExtFilBoxResponse(&copy);
+  ASSERT_NE(copy.color.data, nullptr);
+  ASSERT_EQ(copy.color.count, 3u);
+  for (std::uint64_t i = 0; i < copy.color.count; ++i) EXPECT_EQ(copy.color.data[i], 0);
+  DepFree_ExtFilBoxResponse(&copy);
+  EXPECT_EQ(copy.color.data, nullptr);
+}
+
 TEST(RecordCopies, NullStringsStayNull) {
   PrintCommonResponse original{};
   PrintCommonResponse copy = original;

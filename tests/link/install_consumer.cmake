@@ -14,7 +14,9 @@ run(${CMAKE_COMMAND} --install "${BINARY_DIR}" --prefix "${prefix}")
 run(${CMAKE_COMMAND} -S "${CONSUMER_DIR}" -B "${WORK_DIR}/build" -G Ninja
     "-DCMAKE_PREFIX_PATH=${prefix}" -DCMAKE_BUILD_TYPE=Release)
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/build")
-run("${WORK_DIR}/build/consumer")
+# The kit's own libraries find one another through the loader's path, as from any prefix
+# outside the system's.
+run(${CMAKE_COMMAND} -E env "LD_LIBRARY_PATH=${prefix}/lib" "${WORK_DIR}/build/consumer")
 
 # The pkg-config files describe the same link model.
 find_program(PKG_CONFIG pkg-config)

@@ -23,13 +23,17 @@ DEVLINK_API MachineMqttProtocol* CreateMachineInstance(int printerType, devlink:
 DEVLINK_API void DestroyMachineInstance(MachineMqttProtocol* router);
 
 // Routes one received message on the calling thread: true when a route matched and the handler
-// received its report.
+// received its report. Several threads may push on one router at once (its route table is only
+// read); the handler is then called on each of them, possibly concurrently.
 DEVLINK_API bool PushMessage(MachineMqttProtocol* router, char const* topic, char const* payload,
                              std::uint32_t length);
 
 // kind 2: the topic the host publishes to a printer on; kind 1: the filter of the printer's
 // reports (third is not used). *out is a heap copy released with MachFree. Other kinds return
 // true and leave *out alone.
+// Call it qualified, ::CreateTopic, where libskypush's header is included too: its
+// Velmorin::SkyPush::CreateTopic has the same parameters and makes a bare call ambiguous under
+// `using namespace Velmorin::SkyPush`.
 DEVLINK_API bool CreateTopic(char** out, char const* first, char const* second, char const* third, int kind);
 
 DEVLINK_API void MachFree(void* text);

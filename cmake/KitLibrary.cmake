@@ -18,6 +18,7 @@ function(kit_add_library name)
     EXPORT_NAME ${name})
   target_compile_features(${name} PUBLIC cxx_std_20)
   kit_harden(${name})
+  kit_stay_loaded(${name})
   set(objects "")
   foreach(source IN LISTS ARG_SOURCES)
     if(source MATCHES "^\\$<TARGET_OBJECTS:")
@@ -110,4 +111,12 @@ function(kit_link_logger target)
   target_link_libraries(${target} PRIVATE tracekit INTERFACE $<BUILD_INTERFACE:tracekit>)
   target_link_options(${target} INTERFACE
     "$<INSTALL_INTERFACE:LINKER:-rpath-link,$<TARGET_FILE_DIR:velmorin::tracekit>>")
+endfunction()
+
+# kit_stay_loaded(<library>)
+# The kit's libraries keep state for the life of the process (worker threads, the logger's
+# names, objects made once and never destroyed), so unloading one would leave threads running in
+# unmapped code and leak what it made. They are never unloaded, also after a dlclose.
+function(kit_stay_loaded target)
+  target_link_options(${target} PRIVATE "LINKER:-z,nodelete")
 endfunction()

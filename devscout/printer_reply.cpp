@@ -5,6 +5,8 @@
 
 #include <common/query.h>
 
+#include <cctype>
+#include <charconv>
 #include <vector>
 
 namespace {
@@ -43,12 +45,24 @@ bool parse_head(std::string_view datagram, response& out) {
 }  // namespace
 
 std::optional<unsigned> location_host(std::string_view location) {
-  auto const scheme_end = location.find("://");
-  if (scheme_end == std::string_view::npos) return std::nullopt;
-  std::string_view authority = location.substr(scheme_end + 3);
+  // Only "http://", in any letter case: another scheme is no printer's description.
+  constexpr std::string_view scheme = "http://";
+  if (location.size() < scheme.size()) return std::nullopt;
+  for (std::size_t i = 0; i < scheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(location[i])) != scheme[i]) return std::nullopt;
+  std::string_view authority = location.substr(scheme.size());
   authority = authority.substr(0, authority.find_first_of("/?#"));
-  if (auto const at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
-  authority = authority.substr(0, authority.find(':'));
+  // User information hides the host a reader of the URL would go to (a backslash before it,
+  // as in "http://other\@sender/", is a path separator to many of them).
+  if (authority.find('@') != std::string_view::npos) return std::nullopt;
+  if (auto const colon = authority.find(':'); colon != std::string_view::npos) {
+    std::string_view const port = authority.substr(colon + 1);
+    unsigned value = 0;
+    auto const [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
+    if (port.empty() || error != std::errc() || end != port.data() + port.size() || value < 1 || value > 65535)
+      return std::nullopt;
+    authority = authority.substr(0, colon);
+  }
   std::string const host(authority);
   unsigned const address = pton(host.c_str());
   // pton answers 0 for anything that is not an address, and 0.0.0.0 is no printer either.

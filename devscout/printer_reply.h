@@ -12,9 +12,10 @@ struct PrinterReply {
 };
 
 // The printer a reply datagram describes, or nothing when the reply is malformed, not a 200,
-// not for "vl:3dprinter:" ending in `filter`, without a LOCATION, or when the LOCATION names a
-// host other than `sender` (the address the datagram came from, network byte order).
+// not for "vl:3dprinter:" ending in `filter`, without a LOCATION, or when the LOCATION is not a
+// plain http URL of `sender` (the address the datagram came from, network byte order).
 std::optional<PrinterReply> read_printer_reply(std::string_view datagram, unsigned sender, std::string const& filter);
 
-// The IPv4 address in a location URL's host part; nothing when the host is not one.
+// The IPv4 address of a location URL "http://<address>[:<port>]..."; nothing for another
+// scheme, a host that is no address, user information, or a port outside 1 to 65535.
 std::optional<unsigned> location_host(std::string_view location);

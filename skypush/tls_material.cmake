@@ -52,14 +52,20 @@ else()
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${client_cert}" "${client_key}" "${ca_cert}")
 
-# Each text becomes a raw string literal, with its size and MD5 taken from the text itself.
+# Each text becomes a raw string literal, with its size and MD5 taken from the very text that
+# is compiled in. A compiler reads CR LF in a literal as LF, so line ends are made LF first: a
+# file saved with CR LF gives the same text, size and MD5 as its LF twin.
 set(tls_definitions "")
 foreach(item "client_cert;clientCert" "client_key;clientKey" "ca_cert;caCert")
   list(GET item 0 file_var)
   list(GET item 1 name)
   file(READ "${${file_var}}" text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  if(text MATCHES "\r")
+    message(FATAL_ERROR "libskypush: ${${file_var}} holds a CR that does not end a line")
+  endif()
   string(LENGTH "${text}" size)
-  file(MD5 "${${file_var}}" md5)
+  string(MD5 md5 "${text}")
   if(text MATCHES "\\)pem\"")
     message(FATAL_ERROR "libskypush: ${${file_var}} is not a PEM text")
   endif()

@@ -1,5 +1,7 @@
 #include <skypush/credentials.h>
 
+#include <common/topic_part.h>
+
 #include <fmt/format.h>
 
 #include <cstdlib>
@@ -14,9 +16,11 @@ bool CreateTopic(char** out, const char* first, const char* second, const char* 
     std::string topic;
     switch (kind) {
       case TOPIC_PUBLISH:
+        if (!topicPartAllowed(first) || !topicPartAllowed(second) || !topicPartAllowed(third)) return false;
         topic = fmt::format("velmorin/velmorinCloud/v1/slicer/printer/{}/{}/{}", first, second, third);
         break;
       case TOPIC_SUBSCRIBE:
+        if (!topicPartAllowed(first) || !topicPartAllowed(second)) return false;
         topic = fmt::format("velmorin/velmorinCloud/v1/+/public/{}/{}/#", first, second);
         break;
       default:

@@ -1,7 +1,7 @@
 #pragma once
 // Release and deep copy of a record's heap parts (strdup strings and new[] arrays, nested
 // records and array elements included): the shared walks of skyrest/detail/protocol_reflection/
-// with libdevlink's own copy rule for texts.
+// with libdevlink's own copy rule for texts and blockless arrays.
 
 #include <devlink/detail/records/event.h>
 #include <devlink/detail/records/report.h>
@@ -14,8 +14,10 @@
 namespace devlink::detail {
 
 // A copy keeps every text, the empty one included, as a text of its own; a null text stays null.
-struct text_copied_whole {
+// An array without a block is empty, whatever its count says (a host-made record may hold one).
+struct copy_rule {
   static char* copy(char const* text) noexcept { return text ? ::strdup(text) : nullptr; }
+  static constexpr bool blockless_array_is_empty = true;
 };
 
 // Frees every string and array and leaves the pointers null and the counts 0, so a second
@@ -30,7 +32,7 @@ void release(T& value) noexcept {
 // left null or empty, never shared with the original.
 template <typename T>
 void deep_copy(T& value) noexcept {
-  vl::json::deep_copy_in_place<text_copied_whole>(value);
+  vl::json::deep_copy_in_place<copy_rule>(value);
 }
 
 }  // namespace devlink::detail

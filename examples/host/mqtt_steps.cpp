@@ -52,6 +52,13 @@ bool writePem(std::filesystem::path const& path, sp::Pem const& pem, mode_t mode
   return chmod(path.c_str(), mode) == 0;
 }
 
+// The user name ends in a signature made with the password: it is shown masked, like the other
+// credentials, after the fields that say whose it is.
+std::string maskedUserName(std::string const& userName) {
+  std::size_t const last = userName.rfind('|');
+  return last == std::string::npos ? "***" : userName.substr(0, last + 1) + "***";
+}
+
 // The slicer's MQTT identity as the host computes it.
 struct Credentials {
   std::string userName, password, clientId;
@@ -103,7 +110,7 @@ void mqtt(Run& run) {
                                                  {lan.userName, lan.password}});
       !why.empty())
     return fail(why);
-  run.transcript.ok(steps[current], fmt::format("client id {}, user {}", slicer.clientId, slicer.userName));
+  run.transcript.ok(steps[current], fmt::format("client id {}, user {}", slicer.clientId, maskedUserName(slicer.userName)));
   run.transcript.note(fmt::format("broker on 127.0.0.1:{} demands the client certificate and the password", broker.port()));
 
   current = 1;

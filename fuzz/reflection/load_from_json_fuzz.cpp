@@ -8,13 +8,16 @@
 
 #include <boost/json/parse.hpp>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-// What the writer makes of a record, the reader must read back to the same record.
+// What the writer makes of a record is JSON, and the reader reads it back to the same record,
+// save that a number JSON cannot hold (an infinity, from a literal such as 1e999) is written as
+// null and so reads back as 0.
 void check_round_trip(std::string_view text) {
   boost::json::error_code code;
   auto const value = boost::json::parse(text, code);
@@ -22,9 +25,13 @@ void check_round_trip(std::string_view text) {
   fixture::Request first{};
   if (!vl::json::load_from_json(first, value)) return;
   std::string const written = vl::json::object_to_json(first);
+  auto const reread = boost::json::parse(written, code);
+  if (code) std::abort();
   fixture::Request second{};
-  if (!vl::json::load_from_json(second, boost::json::parse(written))) std::abort();
-  if (vl::json::object_to_json(second) != written) std::abort();
+  if (!vl::json::load_from_json(second, reread)) std::abort();
+  fixture::Request expected = first;
+  if (!std::isfinite(expected.scale)) expected.scale = 0;
+  if (vl::json::object_to_json(second) != vl::json::object_to_json(expected)) std::abort();
   vl::json::free_memory(first);
   vl::json::free_memory(second);
 }

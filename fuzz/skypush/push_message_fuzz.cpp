@@ -1,49 +1,141 @@
-// PushMessage on arbitrary bytes. An input may start with a topic tail ending in '\n' (the part
-// after the printers' prefix); the rest is the payload, pushed twice so the duplicate filter
-// sees repeats. The routes read the JSON they are handed, as report decoders do.
-#include <skypush/protocol/router.h>
+// PushMessage on arbitrary bytes, through a router made by CreateInstance with the real route
+// tables and report decoders. The first byte picks the family ('L' LCD, anything else FDM); then
+// an optional topic tail ending in '\n' (the part after the printers' prefix), then the payload,
+// pushed twice so the duplicate filter sees a repeat. The host reads every member of every
+// report it is handed: texts to their end, arrays to their count.
 #include <skypush/skypush.h>
+#include <skypush/skypush_handler.h>
 
+#include <skyrest/detail/protocol_reflection/member_kinds.h>
 #include <tracekit/capture.h>
 
-#include <boost/json/serialize.hpp>
-#include <boost/json/value.hpp>
-
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 using namespace Velmorin::SkyPush;
 
 namespace {
 
-std::int64_t now = 1'700'000'000;
-std::int64_t clock() { return now; }
+volatile std::size_t g_sink;
 
-HandlerRouter& router() {
-  static HandlerRouter* instance = [] {
-    static int handler;
-    auto* r = new HandlerRouter(LCD, reinterpret_cast<SkyPushHandler*>(&handler), clock);
-    auto read = [](boost::json::value const& data, SkyPushEvent const& event, SkyPushHandler*) {
-      std::size_t const total = boost::json::serialize(data).size() + std::strlen(event.topic) +
-                                std::strlen(event.msg) + std::strlen(event.msgid) + std::strlen(event.state) +
-                                std::strlen(event.device);
-      return total % 2 == 0;
-    };
-    for (const char* key : {"print/start/printing", "video/startCapture/pushFailed", "ota/update/update-success",
-                            "axis/move/done", "light/query/done"})
-      r->register_handler(key, read);
-    r->register_handler("status/workReport/busy", [](auto const& data, auto const&, auto*) -> bool {
-      return data.as_object().contains("x");  // throws for data that is not an object
-    });
-    return r;
-  }();
-  return *instance;
+void touchBytes(void const* data, std::size_t size) {
+  unsigned char const* bytes = static_cast<unsigned char const*>(data);
+  std::size_t sum = 0;
+  for (std::size_t i = 0; i < size; ++i) sum += bytes[i];
+  g_sink = g_sink + sum;
 }
+
+void touchText(char const* text) {
+  if (text) g_sink = g_sink + std::strlen(text);
+}
+
+template <typename T>
+void touch(T const& value) {
+  if constexpr (std::is_same_v<T, char*> || std::is_same_v<T, char const*>) {
+    touchText(value);
+  } else if constexpr (vl::json::is_array_wrapper<T>) {
+    // A delivered array holds as many elements as it claims.
+    if (value.count > 0 && value.data == nullptr) __builtin_trap();
+    for (std::uint64_t i = 0; i < value.count; ++i) touch(value.data[i]);
+  } else if constexpr (vl::json::described_record<T>) {
+    vl::json::for_each_member<T>([&](auto member) { touch(value.*member.pointer); });
+  } else {
+    static_assert(std::is_trivially_copyable_v<T>);
+    touchBytes(&value, sizeof value);
+  }
+}
+
+void touch(SkyPushEvent const& e) {
+  touchBytes(&e, offsetof(SkyPushEvent, msg));
+  touchText(e.msg);
+  touchText(e.topic);
+  touchText(e.msgid);
+  touchText(e.state);
+  touchText(e.device);
+}
+
+template <typename T>
+void touchList(T const* records, std::size_t count) {
+  if (count > 0 && records == nullptr) __builtin_trap();
+  for (std::size_t i = 0; i < count; ++i) touch(records[i]);
+}
+
+class ReadingHandler final : public SkyPushHandler {
+ public:
+  void onEvent(SkyPushEvent const& e) override { touch(e); }
+  void onReportString(SkyPushEvent const& e, char const* text) override {
+    touch(e);
+    touchText(text);
+  }
+  void onReportDouble(SkyPushEvent const& e, double value) override {
+    touch(e);
+    touchBytes(&value, sizeof value);
+  }
+#define READ_REPORT(method, Record)                                    \
+  void method(SkyPushEvent const& e, Report::Record const* r) override { \
+    touch(e);                                                            \
+    if (r == nullptr) __builtin_trap();                                  \
+    touch(*r);                                                           \
+  }
+  READ_REPORT(onReportLight, LightResponse)
+  READ_REPORT(onReportNetworkQuery, NetworkQueryReport)
+  READ_REPORT(onReportFilterElement, FilterElement)
+  READ_REPORT(onReportOTAUpgrade, OTAUpgrade)
+  READ_REPORT(onReportResin, ResinReport)
+  READ_REPORT(onReportSmartBox, SmartBoxReport)
+  READ_REPORT(onReportPrintDownloading, PrintDownloading)
+  READ_REPORT(onReportPeripherie, PeripherieReponse)
+  READ_REPORT(onReportPrintMonitoring, PrintMonitoring)
+  READ_REPORT(onReportPrintPrinting, PrintPrinting)
+  READ_REPORT(onReportPrintPreheating, PrintPreheating)
+  READ_REPORT(onReportPrintIgnore, PrintIgnore)
+  READ_REPORT(onReportPrintCommon, PrintCommon)
+  READ_REPORT(onReportPrintUpdate, PrintUpdate)
+  READ_REPORT(onReportTempature, Tempature)
+  READ_REPORT(onReportAxisMove, AxisMove)
+  READ_REPORT(onReportFilamentType, FilamentType)
+  READ_REPORT(onReportExtFilBox, ExtFilBox)
+  READ_REPORT(onReportOTAVersion, OTAVersionReport)
+  READ_REPORT(onReportPrintRetect, PrintRetect)
+#undef READ_REPORT
+  void onReportLightList(SkyPushEvent const& e, Report::LightResponse const* lights, std::size_t count) override {
+    touch(e);
+    touchList(lights, count);
+  }
+  void onReportAutoOpStatusList(SkyPushEvent const& e, Report::AutoOpStatus const* operations,
+                                std::size_t count) override {
+    touch(e);
+    touchList(operations, count);
+  }
+  void onReportMultiBoxInfoList(SkyPushEvent const& e, Report::MultiBoxInfoResponse const* boxes,
+                                std::size_t count) override {
+    touch(e);
+    touchList(boxes, count);
+  }
+};
+
+// A router per input, made and released as a host does: the duplicate filter starts empty, so
+// an input's first push goes through and its second is the repeat, whatever came before.
+struct Router {
+  explicit Router(PrinterType type) : router(CreateInstance(type, &handler)) {
+    if (router == nullptr) __builtin_trap();
+  }
+  ~Router() { DestroyInstance(router); }
+  static ReadingHandler handler;
+  HandlerRouter* const router;
+};
+ReadingHandler Router::handler;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  bool const lcd = data[0] == 'L';
+  auto const* bytes = reinterpret_cast<const char*>(data + 1);
+  size -= 1;
   // Every eighth input runs with every line formatted (kept in memory, then dropped); the rest
   // with logging off, for speed.
   static unsigned count = 0;
@@ -51,7 +143,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   velmorin::logger::testing::set_level(logging ? velmorin::logger::trace : velmorin::logger::off);
   if (logging) velmorin::logger::testing::start_capture();
   std::string topic = "velmorin/velmorinCloud/v1/printer/public/M1/D1/report";
-  auto const* bytes = reinterpret_cast<const char*>(data);
   if (auto const* newline = static_cast<const char*>(std::memchr(bytes, '\n', size < 80 ? size : 80))) {
     topic = "velmorin/velmorinCloud/v1/printer/public/" + std::string(bytes, newline);
     size -= static_cast<std::size_t>(newline + 1 - bytes);
@@ -60,9 +151,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A heap copy of exactly the payload: any read past its end is seen.
   auto* payload = new char[size ? size : 1];
   std::memcpy(payload, bytes, size);
-  PushMessage(&router(), topic.c_str(), payload, static_cast<std::uint32_t>(size));
-  now += static_cast<std::int64_t>(size % 200);
-  PushMessage(&router(), topic.c_str(), payload, static_cast<std::uint32_t>(size));
+  {
+    Router const family(lcd ? LCD : FDM);
+    PushMessage(family.router, topic.c_str(), payload, static_cast<std::uint32_t>(size));
+    PushMessage(family.router, topic.c_str(), payload, static_cast<std::uint32_t>(size));
+  }
   delete[] payload;
   if (logging) velmorin::logger::testing::stop_capture();
   return 0;

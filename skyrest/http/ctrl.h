@@ -9,8 +9,9 @@
 // host does nothing as long as the client that made the handle lives (the handle's empty shell
 // is kept until then).
 //
-// A transfer whose byte count does not grow for 15 seconds ends with status 6. A paused
-// transfer does not grow either: a pause longer than that limit ends the transfer.
+// A transfer whose byte count does not grow by 16 KiB within 15 seconds (one that stands still,
+// or a trickle) ends with status 6. A paused transfer does not grow either: a pause longer than
+// that limit ends the transfer.
 
 #include <skyrest/export.h>
 #include <skyrest/icontrl.h>

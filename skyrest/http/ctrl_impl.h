@@ -15,6 +15,9 @@ class SKYREST_API Ctrl::CtrlImpl {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kStallLimit{15000};
+  // A transfer must move at least this many bytes within each stall limit: a trickle (a peer
+  // sending a few bytes a second) counts as stalled too.
+  static constexpr std::uint64_t kStallBytes = 16 * 1024;
 
   explicit CtrlImpl(CloudClient* client);
 
@@ -46,8 +49,8 @@ class SKYREST_API Ctrl::CtrlImpl {
   std::string localPath;
   std::string name;
   std::int32_t timeoutMs = 0;
-  Clock::time_point lastGrowth;
-  std::uint64_t maxCount = 0;
+  Clock::time_point lastGrowth;  // when the byte count last grew by kStallBytes (or reached the end)
+  std::uint64_t maxCount = 0;     // the byte count then
   std::int32_t forcedStatus = 0;
 
  private:

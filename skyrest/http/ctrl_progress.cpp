@@ -1,5 +1,5 @@
 // The progress functions of a transfer: the host's stop and pause requests, the progress
-// report, and the rule that ends a transfer whose byte count stands still.
+// report, and the rule that ends a transfer whose byte count stands still or barely moves.
 #include <skyrest/detail/impl/cloud_client.h>
 #include <skyrest/event_handler.h>
 #include <skyrest/http/ctrl_impl.h>
@@ -45,8 +45,11 @@ int Ctrl::CtrlImpl::onProgress(int type, HttpClient::progress const& progress) {
   }
 
   auto const count = static_cast<std::uint64_t>(type == kUpload ? progress.ulnow : progress.dlnow);
+  auto const total = static_cast<std::uint64_t>(type == kUpload ? progress.ultotal : progress.dltotal);
   Clock::time_point const now = Clock::now();
-  if (count > maxCount) {
+  // Moving on by kStallBytes is growth; so is reaching the end of a smaller remainder.
+  bool const completes = total > 0 && count >= total && count > maxCount;
+  if (count >= maxCount + kStallBytes || completes) {
     maxCount = count;
     lastGrowth = now;
     return stop.load();

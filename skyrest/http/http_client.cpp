@@ -21,6 +21,14 @@ bool systemCaDirectoryKnown() {
   return known;
 }
 
+// Every exchange ends within a bounded time however dead or slow the peer: the connection
+// (TLS included) must be made within this limit, and an exchange that moves fewer than
+// kLowSpeedBytes a second for kLowSpeedSeconds (a silent server, or one that sends a byte now
+// and then) ends with libcurl's code 28. A host's own time limit applies as well.
+constexpr long kConnectLimitMs = 30000;
+constexpr long kLowSpeedBytes = 100;
+constexpr long kLowSpeedSeconds = 30;
+
 bool safeHeaderText(std::string const& text) {
   return std::none_of(text.begin(), text.end(),
                       [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
@@ -48,6 +56,9 @@ bool HttpClient::SetUrl(std::string const& newUrl, long timeout) {
   handle = curl_easy_init();
   if (handle == nullptr) return false;
   if (timeout != 0) curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeout);
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, kConnectLimitMs);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytes);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
   curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, static_cast<long>(verify));
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);

@@ -40,7 +40,8 @@ class SKYREST_API HttpClient {
 
   void Cleanup();
   // A fresh handle for the next exchange; timeout in milliseconds limits the whole exchange
-  // (0: none).
+  // (0: none). Whatever the timeout, the connection must be made within 30 s, and an exchange
+  // that moves fewer than 100 bytes a second for 30 s ends with code 28.
   bool SetUrl(std::string const& url, long timeout);
   bool SetMethod(Method method);
   bool SetQuery(std::string const& query);

@@ -1,5 +1,5 @@
-// HttpClient::DownloadFile: a HEAD to see that the URL answers, then a GET into the local file
-// with the MD5 of the bytes computed on the way, alongside the network.
+// HttpClient::DownloadFile: a HEAD to see that the URL answers and how long the file is, then a
+// GET into the local file with the MD5 of the bytes computed on the way, alongside the network.
 #include <skyrest/http/http_client.h>
 #include <skyrest/http/transfer_sink.h>
 #include <skyrest/http/transfer_target.h>
@@ -8,12 +8,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
 constexpr int kCannotWrite = -1;
 constexpr int kMd5Mismatch = -1000;
 constexpr int kHttpOk = 200;
+constexpr int kNoStatus = CURLE_WEIRD_SERVER_REPLY;  // 8: an answer without an HTTP status
+constexpr int kCutShort = CURLE_PARTIAL_FILE;        // 18: fewer bytes than the HEAD announced
+constexpr int kTooLong = CURLE_FILESIZE_EXCEEDED;    // 63: more bytes than the HEAD announced
 // The bounds libcurl accepts for its receive buffer.
 constexpr long kMinBuffer = 1024;
 constexpr long kMaxBuffer = 10 * 1024 * 1024;
@@ -23,6 +28,25 @@ std::string upper(std::string text) {
   return text;
 }
 
+// libcurl ends an exchange without error also when the answer had no HTTP status at all (a
+// status line it cannot read is taken for an HTTP/0.9 body): that is no success either.
+int failureOf(int result) { return result == 0 ? kNoStatus : result; }
+
+// The file is the bytes the server stores, which its MD5 and its announced length describe: no
+// content encoding is asked for or decoded, so a small compressed answer cannot become a huge
+// file. The object's own setting is back when the download returns.
+class StoredBytesOnly {
+ public:
+  explicit StoredBytesOnly(bool& compression) : compression_(compression), was_(compression) { compression = false; }
+  ~StoredBytesOnly() { compression_ = was_; }
+  StoredBytesOnly(StoredBytesOnly const&) = delete;
+  StoredBytesOnly& operator=(StoredBytesOnly const&) = delete;
+
+ private:
+  bool& compression_;
+  bool const was_;
+};
+
 }  // namespace
 
 int HttpClient::DownloadFile(std::string const& url, std::string const& localPath, std::string const& md5,
@@ -31,13 +55,13 @@ int HttpClient::DownloadFile(std::string const& url, std::string const& localPat
     long const buffer = std::clamp(bufferSize, kMinBuffer, kMaxBuffer);
     skyrest::http::DownloadTarget target(localPath);
     if (!target.isOpen()) return kCannotWrite;
+    StoredBytesOnly const storedBytes(compression);
 
     if (!SetUrl(url, timeout * 1000)) return kCannotWrite;
-    int headStatus = kHttpOk;
-    Request([&headStatus](int status, std::istream&, unsigned long, HeaderMap const&,
-                          std::string const&) { if (status != kHttpOk) headStatus = status; },
-            HEAD, true, nullptr, 0, nullptr, false);
-    if (headStatus != kHttpOk) return headStatus;
+    int const head = Request({}, HEAD, true, nullptr, 0, nullptr, false);
+    if (head != kHttpOk) return failureOf(head);
+    curl_off_t announced = -1;  // -1: the HEAD gave no length
+    if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK) announced = -1;
 
     if (!SetUrl(url, 0)) return kCannotWrite;
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 100L);
@@ -45,19 +69,29 @@ int HttpClient::DownloadFile(std::string const& url, std::string const& localPat
     curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, buffer);
     std::function<void()> const releaseProgress = SetProgress(function, false);
     std::string const expected = upper(md5);
+    std::uint64_t const limit =
+        announced >= 0 ? static_cast<std::uint64_t>(announced) : std::numeric_limits<std::uint64_t>::max();
     int result;
     std::string received;
+    std::uint64_t receivedBytes = 0;
+    bool tooLong = false;
     {
-      skyrest::http::DigestingSink sink(target.stream(), !expected.empty());
+      skyrest::http::DigestingSink sink(target.stream(), !expected.empty(), limit);
       std::ostream body(&sink);
       result = Request({}, GET, true, nullptr, 0, &body, false);
       received = sink.md5();
+      receivedBytes = sink.accepted();
+      tooLong = sink.overran();
     }
     releaseProgress();
 
-    bool const md5Failed = result != CURLE_ABORTED_BY_CALLBACK && !expected.empty() && expected != received;
-    if (md5Failed) return kMd5Mismatch;
-    if (result != kHttpOk) return result;
+    // A stop by the host is reported as such, whatever arrived before it.
+    if (result == CURLE_ABORTED_BY_CALLBACK) return result;
+    if (!expected.empty() && expected != received) return kMd5Mismatch;
+    if (tooLong) return kTooLong;
+    if (result != kHttpOk) return failureOf(result);
+    // A body cut short on a connection the server closes ends without an error of libcurl's.
+    if (announced >= 0 && receivedBytes != static_cast<std::uint64_t>(announced)) return kCutShort;
     return target.commit() ? 0 : kCannotWrite;
   } catch (...) {
     return kCannotWrite;

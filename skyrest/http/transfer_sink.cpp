@@ -11,7 +11,8 @@ constexpr std::size_t kBlockBytes = 1u << 20;
 constexpr std::size_t kBlocks = 4;
 }  // namespace
 
-DigestingSink::DigestingSink(std::ostream& file, bool digest) : file_(file), digesting_(digest) {
+DigestingSink::DigestingSink(std::ostream& file, bool digest, std::uint64_t limit)
+    : file_(file), digesting_(digest), limit_(limit) {
   current_.reserve(kBlockBytes);
   helper_ = std::thread([this] { work(); });
 }
@@ -37,6 +38,11 @@ DigestingSink::int_type DigestingSink::overflow(int_type c) {
 }
 
 bool DigestingSink::put(char const* data, std::size_t count) {
+  if (count > limit_ - accepted_) {
+    overran_ = true;
+    return false;
+  }
+  accepted_ += count;
   while (count > 0) {
     std::size_t const room = kBlockBytes - current_.size();
     std::size_t const n = count < room ? count : room;

@@ -6,7 +6,9 @@
 #include <common/md5.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <ostream>
 #include <streambuf>
@@ -18,8 +20,10 @@ namespace skyrest::http {
 
 class DigestingSink : public std::streambuf {
  public:
-  // digest false: the bytes are only written (no MD5 is asked for).
-  DigestingSink(std::ostream& file, bool digest);
+  // digest false: the bytes are only written (no MD5 is asked for). At most limit bytes are
+  // accepted: a write past it fails, and overran() tells why.
+  DigestingSink(std::ostream& file, bool digest,
+                std::uint64_t limit = std::numeric_limits<std::uint64_t>::max());
   // Waits for the helper thread; what is still queued is written first.
   ~DigestingSink() override;
   DigestingSink(DigestingSink const&) = delete;
@@ -28,6 +32,10 @@ class DigestingSink : public std::streambuf {
   // Upper-case hex MD5 of every byte accepted so far (empty when not digesting); waits until
   // all of them are digested.
   std::string md5();
+  // Bytes accepted so far, and whether a write would have gone past the limit. Asked on the
+  // thread that writes.
+  std::uint64_t accepted() const { return accepted_; }
+  bool overran() const { return overran_; }
 
  protected:
   std::streamsize xsputn(char const* data, std::streamsize count) override;
@@ -45,6 +53,9 @@ class DigestingSink : public std::streambuf {
 
   std::ostream& file_;
   bool const digesting_;
+  std::uint64_t const limit_;
+  std::uint64_t accepted_ = 0;
+  bool overran_ = false;
   cMd5 digest_;
   std::mutex mutex_;
   std::condition_variable changed_;

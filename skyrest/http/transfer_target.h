@@ -1,7 +1,9 @@
 #pragma once
 // The local file a download writes. The bytes go to a temporary file next to the target and
 // replace it only when the download has succeeded, so a failed or stopped download leaves
-// whatever was at the path before untouched.
+// whatever was at the path before untouched. A replaced file's permission bits carry over to
+// its successor, and the temporary files that killed downloads left beside the target are
+// removed by the next download to it.
 
 #include <fstream>
 #include <string>
@@ -28,6 +30,7 @@ class DownloadTarget {
   std::string target_;
   std::string temporary_;  // empty: the target itself is written (not a regular file)
   std::ofstream out_;
+  bool replacing_ = false;  // a regular file was at the path when the download began
   bool committed_ = false;
 };
 

@@ -9,20 +9,8 @@
 using servicetest::CloudTest;
 using servicetest::kForm;
 using servicetest::kJson;
-
-namespace {
-
-struct WireCase {
-  char const* name;
-  std::function<void(ICloudClient*)> call;
-  char const* method;
-  std::string target;
-  char const* contentType;
-  std::string body;
-  bool token;  // the request needs the token and carries it
-};
-
-}  // namespace
+using servicetest::kRefused;
+using servicetest::WireCase;
 
 class AccountWire : public CloudTest {
  protected:
@@ -34,18 +22,6 @@ class AccountWire : public CloudTest {
   void TearDown() override {
     cloud_setCurrentCountry("CN");
     CloudTest::TearDown();
-  }
-
-  // Sends one call and returns the one request the server received.
-  standin::RecordedRequest sendOne(std::function<void(ICloudClient*)> const& call) {
-    cloud.reset();
-    cloud.route("*", "/*", json(R"({"code":1,"msg":"ok"})"));
-    std::size_t const before = host.calls();
-    call(client);
-    EXPECT_TRUE(host.waitCalls(before + 1));
-    auto const requests = cloud.requests();
-    EXPECT_EQ(requests.size(), 1u);
-    return requests.empty() ? standin::RecordedRequest{} : requests.front();
   }
 };
 
@@ -95,16 +71,7 @@ TEST_F(AccountWire, FormsAndBodies) {
       {"saveSlicerConfig", [](ICloudClient* c) { c->saveSlicerConfig("s3://b/\"x\"\\y"); }, "POST",
        "/v3/user/setSlicerConfig", kJson, R"({"url":"s3://b/\"x\"\\y"})", true},
   };
-  for (auto const& c : cases) {
-    SCOPED_TRACE(c.name);
-    client->config()->updateToken("tok-1", 0);
-    auto const r = sendOne(c.call);
-    EXPECT_EQ(r.method, c.method);
-    EXPECT_EQ(r.target, c.target);
-    EXPECT_EQ(r.body, c.body);
-    if (c.contentType) EXPECT_EQ(r.header("Content-Type").value_or(""), c.contentType);
-    if (c.token) EXPECT_EQ(r.header("XX-Token").value_or(""), "tok-1");
-  }
+  checkWire(cases, "tok-1");
 }
 
 TEST_F(AccountWire, EmptyPcIdStillSendsThePair) {
@@ -157,11 +124,7 @@ TEST_F(AccountWire, RefusedInputSendsNothingAndAnswersWithTheCallsEvent) {
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(c.name);
-    std::size_t const before = host.events.size();
-    c.call(client);
-    ASSERT_EQ(host.events.size(), before + 1);  // at once, inside the call
-    EXPECT_EQ(host.events.back().type, c.type);
-    EXPECT_EQ(host.events.back().isError, 1);
+    expectAnsweredInside(c.call, c.type, kRefused);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(cloud.requests().empty());

@@ -69,8 +69,25 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, Topic,
     ::testing::Values(TopicCase{2, "A", "B", "C", "velmorin/velmorinCloud/v1/slicer/printer/A/B/C"},
                       TopicCase{1, "A", "B", "ignored", "velmorin/velmorinCloud/v1/printer/public/A/B/#"},
-                      TopicCase{2, "a/b", "+", "#", "velmorin/velmorinCloud/v1/slicer/printer/a/b/+/#"},
                       TopicCase{2, "", "", "", "velmorin/velmorinCloud/v1/slicer/printer///"}));
+
+// An id from a LAN reply must not add levels or wildcards to a topic, nor break its line.
+TEST(Topic, PartsThatWouldChangeTheTopicAreRefused) {
+  for (char const* bad : {"a/b", "+", "#", "dev\r", "dev\nX", "/", "x+y"}) {
+    char sentinel = 0;
+    char* out = &sentinel;
+    EXPECT_FALSE(CreateTopic(&out, bad, "B", "C", 2)) << bad;
+    EXPECT_FALSE(CreateTopic(&out, "A", bad, "C", 2)) << bad;
+    EXPECT_FALSE(CreateTopic(&out, "A", "B", bad, 2)) << bad;
+    EXPECT_FALSE(CreateTopic(&out, bad, "B", "", 1)) << bad;
+    EXPECT_FALSE(CreateTopic(&out, "A", bad, "", 1)) << bad;
+    EXPECT_EQ(out, &sentinel) << bad;
+    // The part a kind does not use is not looked at.
+    ASSERT_TRUE(CreateTopic(&out, "A", "B", bad, 1)) << bad;
+    EXPECT_STREQ(out, "velmorin/velmorinCloud/v1/printer/public/A/B/#");
+    MachFree(out);
+  }
+}
 
 TEST(Topic, NullPartsAreRefusedAndOtherKindsLeaveOutAlone) {
   char sentinel = 0;

@@ -132,16 +132,37 @@ TEST(RecordCopies, EmptyTextsStayTextsOfTheirOwn) {
   DepFree_OTAVersionResponse(&copy);
 }
 
-TEST(RecordCopies, ACountWithoutABlockCopiesAsFreshElements) {
-  ExtFilBoxResponse original{};
-  original.color.count = 3;  // a host record whose array pointer was never set
-  ExtFilBoxResponse copy = original;
-  DepCopy_ExtFilBoxResponse(&copy);
-  ASSERT_NE(copy.color.data, nullptr);
-  ASSERT_EQ(copy.color.count, 3u);
-  for (std::uint64_t i = 0; i < copy.color.count; ++i) EXPECT_EQ(copy.color.data[i], 0);
-  DepFree_ExtFilBoxResponse(&copy);
-  EXPECT_EQ(copy.color.data, nullptr);
+// A record the host made itself may count elements it has no block for: every such array,
+// at the top and nested, copies as empty instead of being read through a null pointer.
+TEST(RecordCopies, AnArrayWithoutItsBlockCopiesAsEmpty) {
+  ExtFilBoxResponse box{};
+  box.color.count = 3;
+  DepCopy_ExtFilBoxResponse(&box);
+  EXPECT_NE(box.color.data, nullptr);
+  EXPECT_EQ(box.color.count, 0u);
+  DepFree_ExtFilBoxResponse(&box);
+
+  MultiBoxInfoResponse boxes{};
+  boxes.multi_color_box.count = 2;
+  DepCopy_MultiBoxInfoResponse(&boxes);
+  EXPECT_EQ(boxes.multi_color_box.count, 0u);
+  DepFree_MultiBoxInfoResponse(&boxes);
+
+  MultiBoxInfoResponse original = make_boxes();
+  auto& slots = original.multi_color_box.data[1].slots;
+  delete[] slots.data[2].color_group.data;
+  slots.data[2].color_group.data = nullptr;  // count stays 2
+  MultiBoxInfoResponse copy = original;
+  DepCopy_MultiBoxInfoResponse(&copy);
+  EXPECT_EQ(copy.multi_color_box.data[1].slots.data[2].color_group.count, 0u);
+  EXPECT_EQ(copy.multi_color_box.data[1].slots.data[1].color_group.count, 2u);
+  DepFree_MultiBoxInfoResponse(&copy);
+  DepFree_MultiBoxInfoResponse(&original);
+
+  vl::json::ArrayWrapper<detail::Slots> bare{nullptr, 5};
+  DepCopy_(bare);
+  EXPECT_EQ(bare.count, 0u);
+  DepFree_(bare);
 }
 
 TEST(RecordCopies, NullStringsStayNull) {

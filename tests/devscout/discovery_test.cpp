@@ -319,6 +319,11 @@ TEST_F(DiscoveryTest, DropsRepliesItMustNotBelieve) {
       {"10.99.0.2", "HTTP/1.1 404 Not Found\r\nST: vl:3dprinter:X1\r\nLOCATION: http://10.99.0.2/?cn=404\r\n\r\n"},
       {"10.99.0.2", printer_reply(st_x1, "http://10.99.0.77/?cn=SPOOFED", "uuid:spoof")},
       {"10.99.0.3", printer_reply(st_x1, "http://10.99.0.2/?cn=SPOOFED-NEIGHBOUR", "uuid:spoof2")},
+      // The sender's address after user information: a reader may go to the host before it.
+      {"10.99.0.2", printer_reply(st_x1, "http://10.99.0.77\\@10.99.0.2/?cn=USERINFO", "uuid:userinfo")},
+      {"10.99.0.2", printer_reply(st_x1, "https://10.99.0.2/?cn=HTTPS", "uuid:https")},
+      {"10.99.0.2", printer_reply(st_x1, "http://10.99.0.2:0/?cn=PORT-0", "uuid:port0")},
+      {"10.99.0.2", printer_reply(st_x1, "http://10.99.0.2:65536/?cn=PORT-HIGH", "uuid:porthigh")},
       {"10.99.0.2", "HTTP/1.1 200 OK\r\nSt: vl:3dprinter:X1\r\nLocation: http://10.99.0.2/?cn=CASE\r\n\r\n"},
       {"10.99.0.2", "HTTP/1.1 200 OK\r\nST: vl:3dprinter:X1\r\nLOCATION: http://10.99.0.2/?cn=CUT"},
       {"10.99.0.2", printer_reply(st_x1, "http://10.99.0.2/?modelId =N", "uuid:no-cn")},

@@ -74,6 +74,17 @@ TEST(PrinterReply, RepliesThatAreDropped) {
       {"location names a host by name", ok("vl:3dprinter:X1", "http://printer.local/d"), "X1"},
       {"location hides the host after userinfo", ok("vl:3dprinter:X1", "http://192.168.7.20@10.9.9.9/d"), "X1"},
       {"location without a scheme", ok("vl:3dprinter:X1", "192.168.7.20/d"), "X1"},
+      // A reader that takes the backslash for a slash goes to "other", not to the sender.
+      {"user information before the sender", ok("vl:3dprinter:X1", "http://other\\@192.168.7.20/d"), "X1"},
+      {"user and password before the sender", ok("vl:3dprinter:X1", "http://u:p@192.168.7.20/d"), "X1"},
+      {"https", ok("vl:3dprinter:X1", "https://192.168.7.20/d"), "X1"},
+      {"another scheme", ok("vl:3dprinter:X1", "ftp://192.168.7.20/d"), "X1"},
+      {"port 0", ok("vl:3dprinter:X1", "http://192.168.7.20:0/d"), "X1"},
+      {"port 65536", ok("vl:3dprinter:X1", "http://192.168.7.20:65536/d"), "X1"},
+      {"port far too large", ok("vl:3dprinter:X1", "http://192.168.7.20:99999999999999999999/d"), "X1"},
+      {"empty port", ok("vl:3dprinter:X1", "http://192.168.7.20:/d"), "X1"},
+      {"port that is no number", ok("vl:3dprinter:X1", "http://192.168.7.20:8o/d"), "X1"},
+      {"signed port", ok("vl:3dprinter:X1", "http://192.168.7.20:-80/d"), "X1"},
   };
   for (Case const& c : cases) {
     EXPECT_FALSE(read_printer_reply(c.datagram, printer, c.filter)) << c.name;
@@ -107,7 +118,12 @@ TEST(PrinterReply, LocationHosts) {
       {"http://10.1.2.3:8080/x?y", "10.1.2.3"},
       {"http://10.1.2.3?cn=1", "10.1.2.3"},
       {"http://10.1.2.3", "10.1.2.3"},
-      {"http://user:pw@10.1.2.3:80/", "10.1.2.3"},
+      {"HTTP://10.1.2.3:65535/", "10.1.2.3"},
+      {"http://10.1.2.3:1", "10.1.2.3"},
+      {"http://user:pw@10.1.2.3:80/", nullptr},
+      {"http://10.9.9.9\\@10.1.2.3/", nullptr},
+      {"https://10.1.2.3/", nullptr},
+      {"http://10.1.2.3:0/", nullptr},
       {"http://[::1]:80/", nullptr},
       {"http://0.0.0.0/", nullptr},
       {"http:///x", nullptr},

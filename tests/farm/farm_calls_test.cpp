@@ -18,10 +18,15 @@ SERVICETEST_COPY(SlicerFileInfoResponse)
 
 namespace {
 
+using servicetest::Failure;
 using servicetest::kForm;
 using servicetest::kJson;
 using servicetest::Kept;
+using servicetest::kRefused;
+using servicetest::kTokenExpired;
+using servicetest::Operation;
 using servicetest::Paging;
+using servicetest::WireCase;
 
 class FarmHost : public servicetest::Host {
  public:
@@ -94,29 +99,12 @@ char const kEmptyBody[] =
     R"("flow_calibration":0,"dry_mode":0,"drying_settings":{"duration":0,"target_temp":0}}},)"
     R"("slice_result":{"estimate":0,"total_layers":0,"supplies_usage":0E0,"print_time":null}})";
 
-struct WireCase {
-  char const* name;
-  std::function<void(ICloudClient*)> call;
-  char const* method;
-  std::string target;
-  char const* contentType;
-  std::string body;
-};
-
-// The three calls by name, for the tables below.
-struct Operation {
-  char const* name;
-  char const* method;
-  char const* path;
-  EventType type;
-  std::function<void(ICloudClient*)> call;
-};
-
 ThreePrinterBatch const& sharedBatch() {
   static ThreePrinterBatch const batch;
   return batch;
 }
 
+// The three calls by name, for the tables below.
 std::vector<Operation> const& operations() {
   static std::vector<Operation> const all = {
       {"requestTaskList", "POST", "/farm/group/list", EventType::TaskList,
@@ -149,23 +137,7 @@ TEST_F(FarmWire, EveryCallSendsItsRequest) {
       {"empty batch", [&](ICloudClient* c) { c->requestBatchPrint(&empty); }, "POST", "/farm/printer/createBulkTask",
        kJson, kEmptyBody},
   };
-  client->config()->updateToken("tok-farm", 0);
-  for (auto const& c : cases) {
-    SCOPED_TRACE(c.name);
-    cloud.reset();
-    cloud.route("*", "/*", json(R"({"code":1,"msg":"ok"})"));
-    std::size_t const before = host.calls();
-    c.call(client);
-    waitCalls(before + 1);
-    auto const requests = cloud.requests();
-    ASSERT_EQ(requests.size(), 1u);
-    auto const& r = requests.front();
-    EXPECT_EQ(r.method, c.method);
-    EXPECT_EQ(r.target, c.target);
-    EXPECT_EQ(r.header("Content-Type").value_or(""), c.contentType);
-    EXPECT_EQ(r.body, c.body);
-    EXPECT_EQ(r.header("XX-Token").value_or(""), "tok-farm");
-  }
+  checkWire(cases, "tok-farm");
 }
 
 TEST_F(FarmWire, SuppliesUsageKeepsItsFraction) {
@@ -206,14 +178,8 @@ TEST_F(FarmWire, UnwritableTasksAreRefusedAndNothingIsSent) {
     SCOPED_TRACE(c.name);
     ThreePrinterBatch batch;
     c.spoil(batch.task);
-    std::size_t const before = host.events.size();
-    client->requestBatchPrint(c.nullTask ? nullptr : &batch.task);
-    ASSERT_EQ(host.events.size(), before + 1);  // already there when the call returns
-    auto const& e = host.events.back();
-    EXPECT_EQ(e.type, EventType::BatchPrint);
-    EXPECT_EQ(e.isError, 1);
-    EXPECT_EQ(e.code, 0x0BFFFFFF) << std::hex << e.code;
-    EXPECT_EQ(e.thread, std::this_thread::get_id());
+    BatchPrintTask const* const task = c.nullTask ? nullptr : &batch.task;
+    expectAnsweredInside([task](ICloudClient* cl) { cl->requestBatchPrint(task); }, EventType::BatchPrint, kRefused);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(cloud.requests().empty());
@@ -224,14 +190,7 @@ TEST_F(FarmWire, UnwritableTasksAreRefusedAndNothingIsSent) {
 TEST_F(FarmWire, WithoutTokenEachCallIsAnsweredInsideTheCall) {
   for (auto const& op : operations()) {
     SCOPED_TRACE(op.name);
-    std::size_t const before = host.events.size();
-    op.call(client);
-    ASSERT_EQ(host.events.size(), before + 1);
-    auto const& e = host.events.back();
-    EXPECT_EQ(e.type, op.type);
-    EXPECT_EQ(e.isError, 1);
-    EXPECT_EQ(e.code, 0x20002711) << std::hex << e.code;
-    EXPECT_EQ(e.thread, std::this_thread::get_id());
+    expectAnsweredInside(op.call, op.type, kTokenExpired);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(cloud.requests().empty());
@@ -310,53 +269,21 @@ TEST_F(FarmReplies, BatchPrintSuccessIsOneEventInTheOrdinaryCategory) {
 class FarmFailures : public FarmTest {};
 
 TEST_F(FarmFailures, ExactlyOneEventWithItsCodeWord) {
-  struct Failure {
-    char const* name;
-    standin::Reply reply;
-    int code;         // expected code word; 0: a transport code below 100
-    char const* msg;  // expected text; null: not checked
-    bool expires;     // the reply ends the login: the token is cleared
-  };
   standin::Reply cut = json(R"({"code":1,"msg":"ok","data":[]})");
   cut.cutAfter = 4;
   standin::Reply text;
   text.contentType = "text/plain; charset=UTF-8";
   text.body = R"({"code":1})";
   Failure const failures[] = {
-      {"HTTP 500", json(R"({"code":1,"msg":"ok"})", 500), 0x200001F4, "Internal Server Error", false},
-      {"HTTP 404", json("", 404), 0x20000194, "Not Found", false},
-      {"server code 2", json(R"({"code":2,"msg":"busy"})"), 0x08000002, "busy", false},
-      {"server code 0", json(R"({"code":0,"msg":"no"})"), 0x08000000, "no", false},
-      {"server code 150", json(R"({"code":150,"msg":"over"})"), 0x20000096, "over", false},
-      {"expired token", json(R"({"code":10001,"msg":"token"})"), 0x20002711, "token", true},
-      {"not JSON", json("<html>"), 0x08000000, "", false},
-      {"plain text", text, 0x08000000, "", false},
-      {"cut connection", cut, 0, nullptr, false},
+      {"HTTP 500", json(R"({"code":1,"msg":"ok"})", 500), 0x200001F4, "Internal Server Error"},
+      {"HTTP 404", json("", 404), 0x20000194, "Not Found"},
+      {"server code 2", json(R"({"code":2,"msg":"busy"})"), 0x08000002, "busy"},
+      {"server code 0", json(R"({"code":0,"msg":"no"})"), 0x08000000, "no"},
+      {"server code 150", json(R"({"code":150,"msg":"over"})"), 0x20000096, "over"},
+      {"expired token", json(R"({"code":10001,"msg":"token"})"), kTokenExpired, "token"},  // clears the token
+      {"not JSON", json("<html>"), 0x08000000, ""},
+      {"plain text", text, 0x08000000, ""},
+      {"cut connection", cut, 0, nullptr},
   };
-  for (auto const& op : operations()) {
-    for (auto const& f : failures) {
-      SCOPED_TRACE(std::string(op.name) + ": " + f.name);
-      cloud.reset();
-      cloud.route(op.method, op.path, f.reply);
-      client->config()->updateToken("tok", 0);
-      std::size_t const before = host.calls();
-      op.call(client);
-      waitCalls(before + 1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-      ASSERT_EQ(host.calls(), before + 1);
-      ASSERT_EQ(host.events.size(), before + 1);
-      auto const& e = host.events.back();
-      EXPECT_EQ(e.type, op.type);
-      EXPECT_EQ(e.isError, 1);
-      if (f.code) {
-        EXPECT_EQ(e.code, f.code) << std::hex << e.code;
-      } else {
-        EXPECT_EQ(e.code & ~0x3FFFFFF, 0x08000000) << std::hex << e.code;
-        EXPECT_GT(e.code & 0x3FFFFFF, 0) << std::hex << e.code;
-      }
-      if (f.msg) EXPECT_EQ(e.msg, f.msg);
-      EXPECT_TRUE(e.values.empty());
-      EXPECT_EQ(client->config()->getToken() == nullptr, f.expires);
-    }
-  }
+  expectFailures(operations(), failures);
 }

@@ -7,9 +7,15 @@
 #include <vector>
 
 using filesmessages::CloudTest;
+using servicetest::Call;
+using servicetest::Failure;
 using servicetest::kForm;
 using servicetest::kJson;
+using servicetest::kRefused;
+using servicetest::kTokenExpired;
+using servicetest::Operation;
 using servicetest::Paging;
+using servicetest::WireCase;
 
 namespace {
 
@@ -22,10 +28,6 @@ constexpr char kReadAll[] = "/v2/message/setRead";
 constexpr char kCount[] = "/v2/message/getMessageCount";
 constexpr char kList[] = "/v2/message/getMessages";
 constexpr char kDelete[] = "/v2/message/delete";
-// The code word of a request that was never sent (-1).
-constexpr int kRefused = 0x0BFFFFFF;
-
-using Call = std::function<void(ICloudClient*)>;
 
 std::map<std::string, std::string> values(std::initializer_list<std::pair<std::string const, std::string>> pairs) {
   return pairs;
@@ -39,42 +41,13 @@ class FilesMessages : public CloudTest {
     CloudTest::SetUp();
     client->config()->updateToken("tok", 0);
   }
-  // Runs one call against a cloud that answers every path with reply and waits for the host.
-  void run(Call const& call, standin::Reply const& reply) {
-    cloud.reset();
-    cloud.route("*", "/*", reply);
-    std::size_t const before = host.calls();
-    call(client);
-    waitCalls(before + 1);
-  }
   servicetest::SeenEvent lastEvent() { return host.events.empty() ? servicetest::SeenEvent{} : host.events.back(); }
-  // A call answered before it returns: one error event of its type, on the calling thread.
-  void expectAnsweredInside(Call const& call, EventType type, int code,
-                            std::map<std::string, std::string> const& values = {}) {
-    std::size_t const before = host.events.size();
-    call(client);
-    ASSERT_EQ(host.events.size(), before + 1);
-    auto const e = lastEvent();
-    EXPECT_EQ(e.type, type);
-    EXPECT_EQ(e.isError, 1);
-    EXPECT_EQ(e.code, code) << std::hex << e.code;
-    EXPECT_EQ(e.thread, std::this_thread::get_id());
-    EXPECT_EQ(e.values, values);
-  }
 };
 
 TEST_F(FilesMessages, EveryCallSendsItsRequest) {
   static int const fileIds[] = {5, -3, 9};
   static unsigned int messageIds[] = {3, 10, 7};
-  struct Case {
-    char const* name;
-    Call call;
-    char const* method;
-    std::string target;
-    char const* contentType;
-    std::string body;
-  };
-  Case const cases[] = {
+  WireCase const cases[] = {
       {"fileLists", [](ICloudClient* c) { c->fileLists(2, 20, -1, 3, 5); }, "POST", kFiles, kJson,
        R"({"page":2,"limit":20,"file_type":-1,"orderby":3,"machine_type":5})"},
       {"removeFile", [](ICloudClient* c) { c->removeFile(fileIds, 3); }, "POST", kRemove, kJson,
@@ -98,18 +71,7 @@ TEST_F(FilesMessages, EveryCallSendsItsRequest) {
       {"deleteMessage none", [](ICloudClient* c) { c->deleteMessage(nullptr, 0); }, "POST", kDelete, kJson,
        R"({"ids":[]})"},
   };
-  for (auto const& c : cases) {
-    SCOPED_TRACE(c.name);
-    run(c.call, json(R"({"code":1,"msg":"ok","data":null})"));
-    auto const requests = cloud.requests();
-    ASSERT_EQ(requests.size(), 1u);
-    auto const& r = requests.front();
-    EXPECT_EQ(r.method, c.method);
-    EXPECT_EQ(r.target, c.target);
-    EXPECT_EQ(r.body, c.body);
-    if (c.contentType) EXPECT_EQ(r.header("Content-Type").value_or(""), c.contentType);
-    EXPECT_EQ(r.header("XX-Token").value_or(""), "tok");
-  }
+  checkWire(cases, "tok");
 }
 
 // Arguments that cannot be sent are answered inside the call, and nothing goes out.
@@ -190,9 +152,9 @@ TEST_F(FilesMessages, EmptyPagesAreDelivered) {
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(c.reply);
-    run([](ICloudClient* cl) { cl->fileLists(1, 10, 0, 0, 0); }, json(c.reply));
-    run([](ICloudClient* cl) { cl->getMessageList(1, 1, 10); }, json(c.reply));
-    run([](ICloudClient* cl) { cl->getMessageCount(); }, json(c.reply));
+    sendOne([](ICloudClient* cl) { cl->fileLists(1, 10, 0, 0, 0); }, json(c.reply));
+    sendOne([](ICloudClient* cl) { cl->getMessageList(1, 1, 10); }, json(c.reply));
+    sendOne([](ICloudClient* cl) { cl->getMessageCount(); }, json(c.reply));
     EXPECT_EQ(host.files.counts.back(), 0u);
     EXPECT_EQ(host.files.pages.back(), c.paging);
     EXPECT_EQ(host.messages.counts.back(), 0u);
@@ -241,7 +203,7 @@ TEST_F(FilesMessages, SuccessEventsAndTheirValues) {
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(c.name);
-    run(c.call, json(c.reply));
+    sendOne(c.call, json(c.reply));
     auto const e = lastEvent();
     EXPECT_EQ(e.type, c.type);
     EXPECT_EQ(e.isError, 0);
@@ -256,60 +218,32 @@ TEST_F(FilesMessages, SuccessEventsAndTheirValues) {
 TEST_F(FilesMessages, FailuresAndTheirCodeWords) {
   static int const fileIds[] = {1};
   static unsigned int messageIds[] = {1};
-  struct Operation {
-    char const* name;
-    Call call;
-    EventType type;
-    bool eventOnly;
-    std::map<std::string, std::string> values;  // what the failure event still carries
-  };
   Operation const operations[] = {
-      {"fileLists", [](ICloudClient* c) { c->fileLists(1, 1, 1, 1, 1); }, EventType::FileList, false, {}},
-      {"getMessageCount", [](ICloudClient* c) { c->getMessageCount(); }, EventType::MessageCount, false, {}},
-      {"getMessageList", [](ICloudClient* c) { c->getMessageList(1, 1, 1); }, EventType::MessageList, false, {}},
-      {"removeFile", [](ICloudClient* c) { c->removeFile(fileIds, 1); }, EventType::RemoveFile, true, {}},
-      {"renameFile", [](ICloudClient* c) { c->renameFile(12, "n"); }, EventType::RenameFile, true,
+      {"fileLists", "POST", kFiles, EventType::FileList, [](ICloudClient* c) { c->fileLists(1, 1, 1, 1, 1); }},
+      {"getMessageCount", "GET", kCount, EventType::MessageCount, [](ICloudClient* c) { c->getMessageCount(); }},
+      {"getMessageList", "POST", kList, EventType::MessageList, [](ICloudClient* c) { c->getMessageList(1, 1, 1); }},
+      {"removeFile", "POST", kRemove, EventType::RemoveFile, [](ICloudClient* c) { c->removeFile(fileIds, 1); }, true},
+      {"renameFile", "POST", kRename, EventType::RenameFile, [](ICloudClient* c) { c->renameFile(12, "n"); }, true,
        values({{"fileID", "12"}, {"filename", ""}})},
-      {"hasNewMessage", [](ICloudClient* c) { c->hasNewMessage(); }, EventType::HasNewMessage, true, {}},
-      {"setMessageReaded", [](ICloudClient* c) { c->setMessageReaded(3); }, EventType::MessageRead, true, {}},
-      {"deleteMessage", [](ICloudClient* c) { c->deleteMessage(messageIds, 1); }, EventType::DeleteMessage, true,
-       {}},
+      {"hasNewMessage", "POST", kHasNew, EventType::HasNewMessage, [](ICloudClient* c) { c->hasNewMessage(); }, true},
+      {"setMessageReaded", "POST", kReadOne, EventType::MessageRead, [](ICloudClient* c) { c->setMessageReaded(3); },
+       true},
+      {"deleteMessage", "POST", kDelete, EventType::DeleteMessage,
+       [](ICloudClient* c) { c->deleteMessage(messageIds, 1); }, true},
   };
   standin::Reply text;
   text.contentType = "text/plain; charset=UTF-8";
   text.body = R"({"code":1})";
-  for (auto const& op : operations) {
-    struct Failure {
-      char const* name;
-      standin::Reply reply;
-      int code;
-      char const* msg;
-    };
-    Failure const failures[] = {
-        {"server code 1002", json(R"({"code":1002,"msg":"bad","data":{"hasNewMessage":true}})"), 0x200003EA, "bad"},
-        {"server code 5", json(R"({"code":5,"msg":"five","data":[]})"), op.eventOnly ? 0x20000005 : 0x08000005,
-         "five"},
-        {"server code 0", json(R"({"code":0,"msg":"no"})"), op.eventOnly ? 0x20000000 : 0x08000000, "no"},
-        {"not JSON", json("<html>"), op.eventOnly ? 0x20000000 : 0x08000000, ""},
-        {"plain text", text, op.eventOnly ? 0x20000000 : 0x08000000, ""},
-        {"empty body", json(""), op.eventOnly ? 0x20000000 : 0x08000000, ""},
-        {"HTTP 500", json(R"({"code":1,"msg":"ok","data":[]})", 500), 0x200001F4, "Internal Server Error"},
-    };
-    for (auto const& f : failures) {
-      SCOPED_TRACE(std::string(op.name) + ": " + f.name);
-      std::size_t const before = host.calls();
-      run(op.call, f.reply);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      ASSERT_EQ(host.calls(), before + 1);
-      ASSERT_EQ(host.events.size(), before + 1);
-      auto const e = lastEvent();
-      EXPECT_EQ(e.type, op.type);
-      EXPECT_EQ(e.isError, 1);
-      EXPECT_EQ(e.code, f.code) << std::hex << e.code;
-      EXPECT_EQ(e.msg, f.msg);
-      EXPECT_EQ(e.values, op.values);
-    }
-  }
+  Failure const failures[] = {
+      {"server code 1002", json(R"({"code":1002,"msg":"bad","data":{"hasNewMessage":true}})"), 0x200003EA, "bad"},
+      {"server code 5", json(R"({"code":5,"msg":"five","data":[]})"), 0x08000005, "five", 0x20000005},
+      {"server code 0", json(R"({"code":0,"msg":"no"})"), 0x08000000, "no", 0x20000000},
+      {"not JSON", json("<html>"), 0x08000000, "", 0x20000000},
+      {"plain text", text, 0x08000000, "", 0x20000000},
+      {"empty body", json(""), 0x08000000, "", 0x20000000},
+      {"HTTP 500", json(R"({"code":1,"msg":"ok","data":[]})", 500), 0x200001F4, "Internal Server Error"},
+  };
+  expectFailures(operations, failures);
   EXPECT_TRUE(host.files.counts.empty());
   EXPECT_TRUE(host.messages.counts.empty());
   EXPECT_TRUE(host.counts.counts.empty());
@@ -341,7 +275,7 @@ TEST_F(FilesMessages, WithoutTokenEachCallAnswersAtOnce) {
   client->config()->updateToken(nullptr, 0);
   for (auto const& c : cases) {
     SCOPED_TRACE(c.name);
-    expectAnsweredInside(c.call, c.type, 0x20002711, c.values);
+    expectAnsweredInside(c.call, c.type, kTokenExpired, c.values);
     EXPECT_EQ(client->loginState(), LoginState::LoggedOut);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -350,11 +284,11 @@ TEST_F(FilesMessages, WithoutTokenEachCallAnswersAtOnce) {
 
 // A reply code 10001 ends the login: the token goes and a later call is answered at once.
 TEST_F(FilesMessages, ExpiredTokenReplyClearsTheToken) {
-  run([](ICloudClient* c) { c->getMessageCount(); }, json(R"({"code":10001,"msg":"expired"})"));
-  EXPECT_EQ(lastEvent().code, 0x20002711);
+  sendOne([](ICloudClient* c) { c->getMessageCount(); }, json(R"({"code":10001,"msg":"expired"})"));
+  EXPECT_EQ(lastEvent().code, kTokenExpired);
   EXPECT_EQ(client->config()->getToken(), nullptr);
   client->hasNewMessage();
   EXPECT_EQ(lastEvent().type, EventType::HasNewMessage);
-  EXPECT_EQ(lastEvent().code, 0x20002711);
+  EXPECT_EQ(lastEvent().code, kTokenExpired);
   EXPECT_EQ(cloud.requests().size(), 1u);
 }

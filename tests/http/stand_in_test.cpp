@@ -6,6 +6,7 @@
 #include <common/md5.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 using standin::Reply;
@@ -82,6 +83,44 @@ TEST_F(StandIn, CountsConnectionsAndForgetsOnReset) {
   EXPECT_EQ(cloud.stats().connections, 0);
   EXPECT_TRUE(cloud.requests().empty());
   EXPECT_EQ(fetch(cloud.url("/c")).result, 404);  // routes went too
+}
+
+// The hostile servers the transfer tests play: each answers as its option says.
+TEST_F(StandIn, HostileRepliesAnswerAsTheySay) {
+  cloud.route("GET", "/raw", Reply{.raw = "HTTP/1.1 203 Odd\r\nX-Raw: 1\r\n\r\nraw body"});
+  Outcome const raw = fetch(cloud.url("/raw"));
+  EXPECT_EQ(raw.result, 203);
+  EXPECT_EQ(raw.body, "raw body");  // no length: the body ends with the connection
+  EXPECT_EQ(raw.headers.count("X-Raw"), 1u);
+
+  cloud.route("GET", "/open", Reply{.body = "until the end", .noLength = true});
+  Outcome const open = fetch(cloud.url("/open"));
+  EXPECT_EQ(open.body, "until the end");
+  EXPECT_EQ(open.headers.count("Content-Length"), 0u);
+
+  cloud.route("GET", "/gz", Reply{.body = std::string(100000, 'g'), .gzip = true});
+  HttpClient plain;
+  plain.DisableCompressions();  // libcurl neither asks for nor decodes an encoding
+  plain.SetUrl(cloud.url("/gz"), 10000);
+  Outcome const packed = perform(plain, HttpClient::GET);
+  EXPECT_EQ(packed.headers.find("Content-Encoding")->second, "gzip");
+  EXPECT_LT(packed.body.size(), 1000u);
+  EXPECT_EQ(packed.body.substr(0, 2), "\x1f\x8b");
+
+  cloud.route("GET", "/slow", Reply{.body = "abcdef", .trickleBytes = 20, .trickleMs = 100});
+  auto const start = std::chrono::steady_clock::now();
+  EXPECT_EQ(fetch(cloud.url("/slow")).body, "abcdef");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+
+  cloud.route("GET", "/endless", Reply{.repeatByte = 'e', .endless = true});
+  HttpClient client;
+  client.SetUrl(cloud.url("/endless"), 10000);
+  auto release = client.SetProgress([](HttpClient::progress const& p) { return p.dlnow > (4 << 20) ? 1 : 0; }, false);
+  Outcome const endless = perform(client, HttpClient::GET);
+  release();
+  EXPECT_EQ(endless.result, 42);  // still sending when the client gave up
+  EXPECT_GT(endless.size, 4u << 20);
+  EXPECT_EQ(endless.body.find_first_not_of('e'), std::string::npos);
 }
 
 }  // namespace

@@ -9,46 +9,30 @@
 #include <string>
 #include <vector>
 
-using printjobtest::PrintJobHost;
 using printjobtest::PrintJobTest;
+using servicetest::Failure;
 using servicetest::kForm;
 using servicetest::kJson;
+using servicetest::kTokenExpired;
+using servicetest::Operation;
 using servicetest::Paging;
+using servicetest::WireCase;
 
 namespace {
 
-struct WireCase {
-  char const* name;
-  std::function<void(ICloudClient*)> call;
-  char const* method;
-  std::string target;
-  char const* contentType;
-  std::string body;
-};
-
-struct Call {
-  char const* name;
-  char const* method;
-  char const* path;
-  EventType type;
-  std::function<void(ICloudClient*)> call;
-  bool eventOnly;  // sliceStatus, historyDelete: one event for every reply
-};
-
-std::vector<Call> const& everyCall() {
-  static std::vector<Call> const calls = {
+// sliceStatus and historyDelete answer with an event only, for every reply.
+std::vector<Operation> const& everyCall() {
+  static std::vector<Operation> const calls = {
       {"printTaskList", "GET", "/work/project/getProjects", EventType::PrintTaskList,
-       [](ICloudClient* c) { c->printTaskList(1, 1, 10, 0); }, false},
+       [](ICloudClient* c) { c->printTaskList(1, 1, 10, 0); }},
       {"printHistory", "GET", "/v2/project/printHistory", EventType::PrintHistory,
-       [](ICloudClient* c) { c->printHistory(1, 1, 10); }, false},
+       [](ICloudClient* c) { c->printHistory(1, 1, 10); }},
       {"printDetail", "GET", "/work/project/report", EventType::PrintDetail,
-       [](ICloudClient* c) { c->printDetail(1); }, false},
-      {"projectInfo", "GET", "/v2/project/info", EventType::ProjectInfo, [](ICloudClient* c) { c->projectInfo(1); },
-       false},
-      {"sliceInfo", "GET", "/work/gcode/info", EventType::SliceInfo, [](ICloudClient* c) { c->sliceInfo(1); },
-       false},
+       [](ICloudClient* c) { c->printDetail(1); }},
+      {"projectInfo", "GET", "/v2/project/info", EventType::ProjectInfo, [](ICloudClient* c) { c->projectInfo(1); }},
+      {"sliceInfo", "GET", "/work/gcode/info", EventType::SliceInfo, [](ICloudClient* c) { c->sliceInfo(1); }},
       {"modelInfo", "POST", "/work/index/getModelFileInfo", EventType::ModelInfo,
-       [](ICloudClient* c) { c->modelInfo(1); }, false},
+       [](ICloudClient* c) { c->modelInfo(1); }},
       {"sliceStatus", "POST", "/work/index/getUploadStatus", EventType::ModelInfo,
        [](ICloudClient* c) { c->sliceStatus(1); }, true},
       {"historyDelete", "POST", "/work/project/unsetprojects", EventType::HistoryDelete,
@@ -81,24 +65,9 @@ TEST_F(PrintJobWire, EveryCallSendsItsRequest) {
       {"historyDelete", [](ICloudClient* c) { c->historyDelete(9); }, "POST", "/work/project/unsetprojects", kJson,
        R"({"id":9,"checkSign":false})"},
   };
-  client->config()->updateToken("tok-pj", 0);
-  for (auto const& c : cases) {
-    SCOPED_TRACE(c.name);
-    cloud.reset();
-    cloud.route("*", "/*", json(R"({"code":1,"msg":"ok","data":null})"));
-    std::size_t const before = host.calls();
-    c.call(client);
-    waitCalls(before + 1);
-    auto const requests = cloud.requests();
-    ASSERT_EQ(requests.size(), 1u);
-    auto const& r = requests.front();
-    EXPECT_EQ(r.method, c.method);
-    EXPECT_EQ(r.target, c.target);
-    EXPECT_EQ(r.body, c.body);
-    EXPECT_EQ(r.header("Content-Type").value_or(""), c.contentType);
-    EXPECT_EQ(r.header("XX-Token").value_or(""), "tok-pj");
+  checkWire(cases, "tok-pj", [](WireCase const&, standin::RecordedRequest const& r) {
     EXPECT_TRUE(r.header("XX-Signature").has_value());
-  }
+  });
 }
 
 TEST_F(PrintJobWire, WithoutTokenEveryCallIsAnsweredInsideTheCall) {
@@ -106,15 +75,7 @@ TEST_F(PrintJobWire, WithoutTokenEveryCallIsAnsweredInsideTheCall) {
     SCOPED_TRACE(c.name);
     client->config()->updateToken("t", 0);
     client->config()->updateToken(nullptr, 0);
-    std::size_t const before = host.events.size();
-    c.call(client);
-    ASSERT_EQ(host.events.size(), before + 1);  // already there when the call returns
-    auto const& e = host.events.back();
-    EXPECT_EQ(e.type, c.type);
-    EXPECT_EQ(e.isError, 1);
-    EXPECT_EQ(e.code, 0x20002711) << std::hex << e.code;
-    EXPECT_EQ(e.thread, std::this_thread::get_id());
-    EXPECT_TRUE(e.values.empty());
+    expectAnsweredInside(c.call, c.type, kTokenExpired);  // already there when the call returns
     EXPECT_EQ(client->loginState(), LoginState::LoggedOut);
   }
   EXPECT_TRUE(cloud.requests().empty());
@@ -301,44 +262,17 @@ TEST_F(PrintJobReplies, HistoryDeleteSuccessNamesTheEntry) {
 // Every outcome but a 200 reply with code 1 (and, for the two event calls, that one too) is
 // exactly one event of the call's type with the code word of its category.
 TEST_F(PrintJobReplies, EveryFailureIsOneEventWithItsCodeWord) {
-  struct Failure {
-    char const* name;
-    standin::Reply reply;
-    int recordCode;  // code word of the record calls
-    int eventCode;   // code word of the event calls
-    char const* msg;
-  };
   standin::Reply text;
   text.contentType = "text/plain; charset=UTF-8";
   text.body = R"({"code":1})";
   Failure const failures[] = {
-      {"HTTP 404", json(R"({"code":1,"msg":"ok"})", 404), 0x20000194, 0x20000194, "Not Found"},
-      {"HTTP 500", json(R"({"code":1})", 500), 0x200001F4, 0x200001F4, "Internal Server Error"},
-      {"server code 2", json(R"({"code":2,"msg":"busy"})"), 0x08000002, 0x20000002, "busy"},
-      {"server code 10001", json(R"({"code":10001,"msg":"expired"})"), 0x20002711, 0x20002711, "expired"},
-      {"not JSON", json("<html>"), 0x08000000, 0x20000000, ""},
-      {"plain text", text, 0x08000000, 0x20000000, ""},
-  };
-  for (auto const& c : everyCall()) {
-    for (auto const& f : failures) {
-      SCOPED_TRACE(std::string(c.name) + ": " + f.name);
-      client->config()->updateToken("tok", 0);
-      cloud.reset();
-      cloud.route(c.method, c.path, f.reply);
-      std::size_t const before = host.calls();
-      c.call(client);
-      waitCalls(before + 1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      ASSERT_EQ(host.calls(), before + 1);
-      ASSERT_EQ(host.events.size(), before + 1);
-      auto const& e = host.events.back();
-      EXPECT_EQ(e.type, c.type);
-      EXPECT_EQ(e.isError, 1);
-      EXPECT_EQ(e.code, c.eventOnly ? f.eventCode : f.recordCode) << std::hex << e.code;
-      EXPECT_EQ(e.msg, f.msg);
-      EXPECT_TRUE(e.values.empty());
+      {"HTTP 404", json(R"({"code":1,"msg":"ok"})", 404), 0x20000194, "Not Found"},
+      {"HTTP 500", json(R"({"code":1})", 500), 0x200001F4, "Internal Server Error"},
+      {"server code 2", json(R"({"code":2,"msg":"busy"})"), 0x08000002, "busy", 0x20000002},
       // The server's 10001 ends the login like the local answer does.
-      if (f.recordCode == 0x20002711) EXPECT_EQ(client->config()->getToken(), nullptr);
-    }
-  }
+      {"server code 10001", json(R"({"code":10001,"msg":"expired"})"), kTokenExpired, "expired"},
+      {"not JSON", json("<html>"), 0x08000000, "", 0x20000000},
+      {"plain text", text, 0x08000000, "", 0x20000000},
+  };
+  expectFailures(everyCall(), failures);
 }

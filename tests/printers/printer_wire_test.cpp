@@ -12,6 +12,7 @@
 using printertest::PrinterCloudTest;
 using servicetest::kForm;
 using servicetest::kJson;
+using servicetest::WireCase;
 
 namespace {
 
@@ -29,16 +30,6 @@ std::string escaped(std::string_view text) {
   }
   return out;
 }
-
-struct WireCase {
-  char const* name;
-  std::function<void(ICloudClient*)> call;
-  char const* method;
-  std::string target;
-  char const* contentType;
-  std::string body;
-  bool token = true;  // needs the token and carries it
-};
 
 // The host's records live only until the call returns: the call must have copied what it sends.
 void listWithFullFilter(ICloudClient* client) {
@@ -72,19 +63,7 @@ void printOrderWithMapping(ICloudClient* client) {
 
 }  // namespace
 
-class PrinterWire : public PrinterCloudTest {
- protected:
-  standin::RecordedRequest sendOne(std::function<void(ICloudClient*)> const& call) {
-    cloud.reset();
-    cloud.route("*", "/*", json(R"({"code":1,"msg":"ok"})"));
-    std::size_t const before = host.calls();
-    call(client);
-    EXPECT_TRUE(host.waitCalls(before + 1));
-    auto const requests = cloud.requests();
-    EXPECT_EQ(requests.size(), 1u);
-    return requests.empty() ? standin::RecordedRequest{} : requests.front();
-  }
-};
+class PrinterWire : public PrinterCloudTest {};
 
 TEST_F(PrinterWire, EveryCallSendsItsRequest) {
   std::string const orderData = escaped("{\"a\":1}");
@@ -149,16 +128,7 @@ TEST_F(PrinterWire, EveryCallSendsItsRequest) {
       {"sendToPrinters to none", [](ICloudClient* c) { c->sendToPrinters(-89, nullptr, 0); }, "POST",
        "/v3/printer/sendFile", kJson, R"({"file_id":-89,"printer_ids":[]})"},
   };
-  for (auto const& c : cases) {
-    SCOPED_TRACE(c.name);
-    client->config()->updateToken("tok-1", 0);
-    auto const r = sendOne(c.call);
-    EXPECT_EQ(r.method, c.method);
-    EXPECT_EQ(r.target, c.target);
-    EXPECT_EQ(r.body, c.body);
-    EXPECT_EQ(r.header("Content-Type").value_or(""), c.contentType);
-    if (c.token) EXPECT_EQ(r.header("XX-Token").value_or(""), "tok-1");
-  }
+  checkWire(cases, "tok-1");
 }
 
 // The device text goes in lower case, whatever the host set.

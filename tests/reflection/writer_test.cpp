@@ -64,6 +64,23 @@ TEST(ObjectToJson, ArrayWithoutBlockIsEmptyAndTracesBalance) {
   EXPECT_EQ(exits, 1);
 }
 
+// JSON has no infinity and no NaN; the writer must still give JSON (null), never a bare word.
+TEST(ObjectToJson, ANumberThatIsNotFiniteIsWrittenAsNull) {
+  for (double const value : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()}) {
+    fixture::Request request{};
+    request.scale = value;
+    std::string const text = vl::json::object_to_json(request);
+    nlohmann::json parsed;
+    ASSERT_NO_THROW(parsed = nlohmann::json::parse(text)) << text;
+    EXPECT_TRUE(parsed["scale"].is_null()) << text;
+    fixture::Request again{};
+    ASSERT_TRUE(vl::json::load_from_json(again, boost::json::parse(text)));
+    EXPECT_EQ(again.scale, 0.0);
+    vl::json::free_memory(again);
+  }
+}
+
 TEST(ObjectToJson, WrittenRecordReadsBack) {
   char version[] = "3.1";
   fixture::Version original{version, 42};

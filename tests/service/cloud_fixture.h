@@ -16,8 +16,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +30,43 @@ namespace servicetest {
 // Content-Type fields as the server receives them.
 inline constexpr char kForm[] = "application/x-www-form-urlencoded";
 inline constexpr char kJson[] = "application/json; charset=UTF-8";
+
+// Code words the tests expect by name.
+inline constexpr int kTokenExpired = 0x20002711;  // also the answer to a call made without a token
+inline constexpr int kRefused = 0x0BFFFFFF;       // a request that was never sent (code -1)
+
+using Call = std::function<void(ICloudClient*)>;
+
+// One request a call must send, exactly as the server receives it.
+struct WireCase {
+  char const* name;
+  Call call;
+  char const* method;
+  std::string target;       // with its query
+  char const* contentType;  // null: not checked (a GET carries no body)
+  std::string body;
+  bool token = true;        // the call needs the token and carries it
+};
+
+// A call by name, for the tables of outcomes all calls of an area share.
+struct Operation {
+  char const* name;
+  char const* method;
+  char const* path;
+  EventType type;
+  Call call;
+  bool eventOnly = false;  // answers with an event only: a server code takes the high category
+  std::map<std::string, std::string> values = {};  // what its failure event still carries
+};
+
+// A reply that fails a call, and the code word of the one error event it must end in.
+struct Failure {
+  char const* name;
+  standin::Reply reply;
+  int code;                           // 0: a transport code, below 100, in the ordinary category
+  char const* msg;                    // the event's text; null: not checked
+  std::optional<int> eventCode = {};  // the code word of the event-only calls, where it differs
+};
 
 struct SeenEvent {
   EventType type;
@@ -203,17 +243,100 @@ class CloudTestOf : public ::testing::Test {
   }
   void waitCalls(std::size_t n) { ASSERT_TRUE(host.waitCalls(n)) << "host was called " << host.calls() << " times"; }
   // Waits for the exactly one event a call makes, and checks nothing else arrived.
-  SeenEvent onlyEvent() {
-    EXPECT_TRUE(host.waitCalls(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(host.calls(), 1u);
-    EXPECT_EQ(host.events.size(), 1u);
-    return host.events.empty() ? SeenEvent{} : host.events.front();
+  SeenEvent onlyEvent() { return eventAfter(0); }
+  // Sends one call and returns the one event the host is given for it.
+  SeenEvent oneEventOf(Call const& call) {
+    std::size_t const before = host.calls();
+    call(client);
+    return eventAfter(before);
+  }
+
+  // Runs one call against a cloud that answers every path with reply, waits for the host, and
+  // returns the one request the server received (an empty one, the failure recorded, if not one).
+  standin::RecordedRequest sendOne(Call const& call, standin::Reply const& reply = json(R"({"code":1,"msg":"ok"})")) {
+    cloud.reset();
+    cloud.route("*", "/*", reply);
+    std::size_t const before = host.calls();
+    call(client);
+    waitCalls(before + 1);
+    auto const requests = cloud.requests();
+    EXPECT_EQ(requests.size(), 1u);
+    return requests.empty() ? standin::RecordedRequest{} : requests.front();
+  }
+
+  // Sends each case's call and checks its one request against the case. The token is held
+  // afresh before every call, since a logout drops it; alsoCheck adds an area's own checks.
+  void checkWire(std::span<WireCase const> cases, char const* token,
+                 std::function<void(WireCase const&, standin::RecordedRequest const&)> const& alsoCheck = {}) {
+    for (auto const& c : cases) {
+      SCOPED_TRACE(c.name);
+      client->config()->updateToken(token, 0);
+      auto const r = sendOne(c.call);
+      EXPECT_EQ(r.method, c.method);
+      EXPECT_EQ(r.target, c.target);
+      EXPECT_EQ(r.body, c.body);
+      if (c.contentType) EXPECT_EQ(r.header("Content-Type").value_or(""), c.contentType);
+      if (c.token) EXPECT_EQ(r.header("XX-Token").value_or(""), token);
+      if (alsoCheck) alsoCheck(c, r);
+    }
+  }
+
+  // Runs every operation against every failure, its path alone answered, with a token held: each
+  // ends in exactly one error event of the operation's type with the failure's code word, and only
+  // the server's expiry ends the login.
+  void expectFailures(std::span<Operation const> operations, std::span<Failure const> failures) {
+    for (auto const& op : operations) {
+      for (auto const& f : failures) {
+        SCOPED_TRACE(std::string(op.name) + ": " + f.name);
+        cloud.reset();
+        cloud.route(op.method, op.path, f.reply);
+        client->config()->updateToken("tok", 0);
+        auto const e = oneEventOf(op.call);
+        int const code = op.eventOnly && f.eventCode ? *f.eventCode : f.code;
+        EXPECT_EQ(e.type, op.type);
+        EXPECT_EQ(e.isError, 1);
+        if (code) {
+          EXPECT_EQ(e.code, code) << std::hex << e.code;
+        } else {
+          EXPECT_EQ(e.code & ~0x3FFFFFF, 0x08000000) << std::hex << e.code;
+          EXPECT_GT(e.code & 0x3FFFFFF, 0) << std::hex << e.code;
+          EXPECT_LT(e.code & 0x3FFFFFF, 100) << std::hex << e.code;
+        }
+        if (f.msg) EXPECT_EQ(e.msg, f.msg);
+        EXPECT_EQ(e.values, op.values);
+        EXPECT_EQ(client->config()->getToken() == nullptr, code == kTokenExpired);
+      }
+    }
+  }
+
+  // A call answered before it returns: one error event of its type, on the calling thread.
+  void expectAnsweredInside(Call const& call, EventType type, int code,
+                            std::map<std::string, std::string> const& values = {}) {
+    std::size_t const before = host.events.size();
+    call(client);
+    ASSERT_EQ(host.events.size(), before + 1);
+    auto const& e = host.events.back();
+    EXPECT_EQ(e.type, type);
+    EXPECT_EQ(e.isError, 1);
+    EXPECT_EQ(e.code, code) << std::hex << e.code;
+    EXPECT_EQ(e.thread, std::this_thread::get_id());
+    EXPECT_EQ(e.values, values);
   }
 
   standin::StandInCloud cloud;
   HostType host;
   ICloudClient* client = nullptr;
+
+ private:
+  // Waits for the host call after the first `before` ones and gives a late second one time to
+  // show; returns the event it was (an empty one, the failure recorded, if not exactly one event).
+  SeenEvent eventAfter(std::size_t before) {
+    EXPECT_TRUE(host.waitCalls(before + 1)) << "host was called " << host.calls() << " times";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(host.calls(), before + 1);
+    EXPECT_EQ(host.events.size(), before + 1);
+    return host.events.size() > before ? host.events.back() : SeenEvent{};
+  }
 };
 
 using CloudTest = CloudTestOf<Host>;

@@ -8,79 +8,50 @@
 #include <string>
 
 using servicetest::CloudTest;
+using servicetest::Failure;
 using servicetest::kForm;
 using servicetest::kJson;
-using servicetest::Host;
-
-namespace {
-
-struct WireCase {
-  char const* name;
-  std::function<void(ICloudClient*, standin::StandInCloud const&)> call;
-  char const* method;
-  std::string target;
-  char const* contentType;  // null: none checked (a GET carries no body)
-  std::string body;
-};
-
-}  // namespace
+using servicetest::kTokenExpired;
+using servicetest::Operation;
+using servicetest::WireCase;
 
 class ServiceWire : public CloudTest {};
 
 TEST_F(ServiceWire, EveryCallSendsItsRequest) {
   WireCase const cases[] = {
-      {"countries", [](ICloudClient* c, auto&) { c->countries(false); }, "POST", "/portal/index/country", kForm,
+      {"countries", [](ICloudClient* c) { c->countries(false); }, "POST", "/portal/index/country", kForm,
        "is_home=0"},
-      {"countries hot", [](ICloudClient* c, auto&) { c->countries(true); }, "POST", "/portal/index/country_hot",
-       kForm, "is_home=0"},
-      {"getRegion", [](ICloudClient* c, auto&) { c->getRegion(); }, "GET", "/user/public/getIpAddress", nullptr, ""},
-      {"reasons", [](ICloudClient* c, auto&) { c->reasons(); }, "GET", "/portal/index/reason", nullptr, ""},
-      {"materialList", [](ICloudClient* c, auto&) { EXPECT_TRUE(c->materialList(-3)); }, "POST",
+      {"countries hot", [](ICloudClient* c) { c->countries(true); }, "POST", "/portal/index/country_hot", kForm,
+       "is_home=0"},
+      {"getRegion", [](ICloudClient* c) { c->getRegion(); }, "GET", "/user/public/getIpAddress", nullptr, ""},
+      {"reasons", [](ICloudClient* c) { c->reasons(); }, "GET", "/portal/index/reason", nullptr, ""},
+      {"materialList", [](ICloudClient* c) { EXPECT_TRUE(c->materialList(-3)); }, "POST",
        "/v3/material/getTypeNameAndSkuListByVerNum", kJson, R"({"ver_num":-3})"},
-      {"getUpdateInfo", [](ICloudClient* c, auto&) { c->getUpdateInfo(120); }, "POST", "/portal/index/get_version",
-       kJson, R"({"platform":10,"version_code":120})"},
-      {"engineLatestVersion", [](ICloudClient* c, auto&) { c->engineLatestVersion(); }, "GET",
+      {"getUpdateInfo", [](ICloudClient* c) { c->getUpdateInfo(120); }, "POST", "/portal/index/get_version", kJson,
+       R"({"platform":10,"version_code":120})"},
+      {"engineLatestVersion", [](ICloudClient* c) { c->engineLatestVersion(); }, "GET",
        "/v3/engine/getLatestVersion?", nullptr, ""},
-      {"getMultiColorBoxInfo", [](ICloudClient* c, auto&) { c->getMultiColorBoxInfo(-7); }, "POST",
+      {"getMultiColorBoxInfo", [](ICloudClient* c) { c->getMultiColorBoxInfo(-7); }, "POST",
        "/v2/printer/getMultiColorBoxInfo", kForm, "id=-7"},
-      {"feedback", [](ICloudClient* c, auto&) { c->feedback("a b", "x&y=z"); }, "POST", "/portal/index/feedback",
-       kForm, "content=x%26y%3Dz&username=a%20b"},
-      {"feedback without user", [](ICloudClient* c, auto&) { c->feedback(nullptr, "hi"); }, "POST",
+      {"feedback", [](ICloudClient* c) { c->feedback("a b", "x&y=z"); }, "POST", "/portal/index/feedback", kForm,
+       "content=x%26y%3Dz&username=a%20b"},
+      {"feedback without user", [](ICloudClient* c) { c->feedback(nullptr, "hi"); }, "POST",
        "/portal/index/feedback", kForm, "content=hi"},
       {"clientReport",
-       [](ICloudClient* c, auto& cloud) {
+       [this](ICloudClient* c) {
          std::string const url = cloud.url("/report/in?x=1", standin::Listener::Http, "localhost");
          c->clientReport(url.c_str(), "{\"k\":1}trailing", 7);
        },
-       "POST", "/report/in?x=1", kJson, "{\"k\":1}"},
+       "POST", "/report/in?x=1", kJson, "{\"k\":1}", false},
   };
-  cloud.route("*", "/*", json(R"({"code":1,"msg":"ok","data":null})"));
-  client->config()->updateToken("tok-abc", 0);
-  for (auto const& c : cases) {
-    SCOPED_TRACE(c.name);
-    cloud.reset();
-    cloud.route("*", "/*", json(R"({"code":1,"msg":"ok","data":null})"));
-    std::size_t const before = host.calls();
-    c.call(client, cloud);
-    waitCalls(before + 1);
-    auto const requests = cloud.requests();
-    ASSERT_EQ(requests.size(), 1u);
-    auto const& r = requests.front();
-    EXPECT_EQ(r.method, c.method);
-    EXPECT_EQ(r.target, c.target);
-    EXPECT_EQ(r.body, c.body);
-    if (c.contentType) EXPECT_EQ(r.header("Content-Type").value_or(""), c.contentType);
+  checkWire(cases, "tok-abc", [](WireCase const& c, standin::RecordedRequest const& r) {
     // Every request is signed, the client report to the host's own URL too; the token held goes
     // with every call to the service, needed or not, and never to the host's URL.
     EXPECT_TRUE(r.header("XX-Nonce").has_value());
     EXPECT_TRUE(r.header("XX-Timestamp").has_value());
     EXPECT_EQ(r.header("XX-Signature").value_or("").size(), 32u);
-    if (std::string(c.name) == "clientReport") {
-      EXPECT_FALSE(r.header("XX-Token").has_value());
-    } else {
-      EXPECT_EQ(r.header("XX-Token").value_or(""), "tok-abc");
-    }
-  }
+    if (!c.token) EXPECT_FALSE(r.header("XX-Token").has_value());
+  });
 }
 
 TEST_F(ServiceWire, UpdateInfoNamesThePlatformByDevice) {
@@ -111,13 +82,8 @@ TEST_F(ServiceWire, CallsThatSendNothing) {
 TEST_F(ServiceWire, MultiColorBoxWithoutTokenIsAnsweredInsideTheCall) {
   client->config()->updateToken("t", 0);
   client->config()->updateToken(nullptr, 0);
-  client->getMultiColorBoxInfo(1);
-  ASSERT_EQ(host.events.size(), 1u);  // already there when the call returns
-  auto const& e = host.events.front();
-  EXPECT_EQ(e.type, EventType::MultiColorBoxInfo);
-  EXPECT_EQ(e.isError, 1);
-  EXPECT_EQ(e.code, 0x20002711);
-  EXPECT_EQ(e.thread, std::this_thread::get_id());
+  expectAnsweredInside([](ICloudClient* c) { c->getMultiColorBoxInfo(1); }, EventType::MultiColorBoxInfo,
+                       kTokenExpired);
   EXPECT_EQ(client->loginState(), LoginState::LoggedOut);
   EXPECT_TRUE(cloud.requests().empty());
 }
@@ -215,94 +181,43 @@ TEST_F(ServiceReplies, JsonIsRecognisedWhateverTheParametersOfItsType) {
 }
 
 // Every failure of every call ends in exactly one error event of the call's type.
-namespace {
-
-struct Operation {
-  char const* name;
-  char const* method;
-  char const* path;
-  EventType type;
-  std::function<void(ICloudClient*)> call;
-  bool eventOnly;  // feedback and clientReport: a server code takes the high category
-};
-
-struct Failure {
-  char const* name;
-  standin::Reply reply;
-  int code;      // expected code word; 0: a transport code below 100
-  char const* msg;  // expected text; null: not checked
-};
-
-using standin::jsonReply;
-
-}  // namespace
-
-class ServiceFailures : public ::testing::Test {};
+class ServiceFailures : public CloudTest {};
 
 TEST_F(ServiceFailures, ExactlyOneEventWithItsCodeWord) {
-  standin::StandInCloud cloud;
   std::string const reportUrl = cloud.url("/report");
+  // feedback and clientReport answer with an event only.
   Operation const operations[] = {
-      {"countries", "POST", "/portal/index/country", EventType::Countries, [](ICloudClient* c) { c->countries(false); }, false},
-      {"getRegion", "GET", "/user/public/getIpAddress", EventType::Region, [](ICloudClient* c) { c->getRegion(); }, false},
-      {"reasons", "GET", "/portal/index/reason", EventType::Reasons, [](ICloudClient* c) { c->reasons(); }, false},
+      {"countries", "POST", "/portal/index/country", EventType::Countries,
+       [](ICloudClient* c) { c->countries(false); }},
+      {"getRegion", "GET", "/user/public/getIpAddress", EventType::Region, [](ICloudClient* c) { c->getRegion(); }},
+      {"reasons", "GET", "/portal/index/reason", EventType::Reasons, [](ICloudClient* c) { c->reasons(); }},
       {"materialList", "POST", "/v3/material/getTypeNameAndSkuListByVerNum", EventType::MaterialList,
-       [](ICloudClient* c) { c->materialList(1); }, false},
+       [](ICloudClient* c) { c->materialList(1); }},
       {"getUpdateInfo", "POST", "/portal/index/get_version", EventType::UpdateInfo,
-       [](ICloudClient* c) { c->getUpdateInfo(1); }, false},
+       [](ICloudClient* c) { c->getUpdateInfo(1); }},
       {"engineLatestVersion", "GET", "/v3/engine/getLatestVersion", EventType::EngineVersion,
-       [](ICloudClient* c) { c->engineLatestVersion(); }, false},
+       [](ICloudClient* c) { c->engineLatestVersion(); }},
       {"getMultiColorBoxInfo", "POST", "/v2/printer/getMultiColorBoxInfo", EventType::MultiColorBoxInfo,
-       [](ICloudClient* c) { c->getMultiColorBoxInfo(1); }, false},
+       [](ICloudClient* c) { c->getMultiColorBoxInfo(1); }},
       {"feedback", "POST", "/portal/index/feedback", EventType::Feedback,
        [](ICloudClient* c) { c->feedback("u", "c"); }, true},
       {"clientReport", "POST", "/report", EventType::ClientReport,
        [&](ICloudClient* c) { c->clientReport(reportUrl.c_str(), "{}", 2); }, true},
   };
-  standin::Reply cut = jsonReply(R"({"code":1,"msg":"ok","data":[]})", 200);
+  standin::Reply cut = json(R"({"code":1,"msg":"ok","data":[]})");
   cut.cutAfter = 4;
   standin::Reply text;
   text.contentType = "text/plain; charset=UTF-8";
   text.body = "{\"code\":1}";
-  for (auto const& op : operations) {
-    Failure const failures[] = {
-        {"HTTP 500", jsonReply(R"({"code":1,"msg":"ok"})", 500), 0x200001F4, "Internal Server Error"},
-        {"server code 2", jsonReply(R"({"code":2,"msg":"busy"})", 200), op.eventOnly ? 0x20000002 : 0x08000002, "busy"},
-        {"server code 0", jsonReply(R"({"code":0,"msg":"no"})", 200), op.eventOnly ? 0x20000000 : 0x08000000, "no"},
-        {"not JSON", jsonReply("<html>", 200), op.eventOnly ? 0x20000000 : 0x08000000, ""},
-        {"plain text", text, op.eventOnly ? 0x20000000 : 0x08000000, ""},
-        {"cut connection", cut, 0, nullptr},
-    };
-    for (auto const& f : failures) {
-      SCOPED_TRACE(std::string(op.name) + ": " + f.name);
-      cloud.reset();
-      cloud.route(op.method, op.path, f.reply);
-      cloud_setupApi(nullptr, 0);
-      cloud_setPrefix(cloud.url("/").c_str());
-      Host host;
-      ICloudClient* client = cloud_newCloudClient(&host, nullptr);
-      client->config()->updateToken("tok", 0);
-      op.call(client);
-      ASSERT_TRUE(host.waitCalls(1));
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-      client->release();
-      ASSERT_EQ(host.calls(), 1u);
-      ASSERT_EQ(host.events.size(), 1u);
-      auto const& e = host.events.front();
-      EXPECT_EQ(e.type, op.type);
-      EXPECT_EQ(e.isError, 1);
-      if (f.code) {
-        EXPECT_EQ(e.code, f.code) << std::hex << e.code;
-      } else {
-        EXPECT_EQ(e.code & 0x08000000, 0x08000000) << std::hex << e.code;
-        EXPECT_GT(e.code & 0x3FFFFFF, 0) << std::hex << e.code;
-        EXPECT_LT(e.code & 0x3FFFFFF, 100) << std::hex << e.code;
-      }
-      if (f.msg) EXPECT_EQ(e.msg, f.msg);
-      EXPECT_TRUE(e.values.empty());
-    }
-  }
-  cloud_setPrefix("");
+  Failure const failures[] = {
+      {"HTTP 500", json(R"({"code":1,"msg":"ok"})", 500), 0x200001F4, "Internal Server Error"},
+      {"server code 2", json(R"({"code":2,"msg":"busy"})"), 0x08000002, "busy", 0x20000002},
+      {"server code 0", json(R"({"code":0,"msg":"no"})"), 0x08000000, "no", 0x20000000},
+      {"not JSON", json("<html>"), 0x08000000, "", 0x20000000},
+      {"plain text", text, 0x08000000, "", 0x20000000},
+      {"cut connection", cut, 0, nullptr},
+  };
+  expectFailures(operations, failures);
 }
 
 TEST_F(ServiceReplies, FeedbackAndReportSuccessIsAnEventToo) {

@@ -78,6 +78,25 @@ std::string range(int length, int step = 1) {
   return out;
 }
 
+// A device or model id from a LAN reply must not add levels or wildcards to a topic (a "+" or
+// "#" would widen the subscription), nor break its line.
+TEST(Topics, PartsThatWouldChangeTheTopicAreRefused) {
+  for (char const* bad : {"a/b", "+", "#", "dev\r", "dev\nX", "/", "x#"}) {
+    char sentinel = 0;
+    char* topic = &sentinel;
+    EXPECT_FALSE(CreateTopic(&topic, bad, "B", "C", TOPIC_PUBLISH)) << bad;
+    EXPECT_FALSE(CreateTopic(&topic, "A", bad, "C", TOPIC_PUBLISH)) << bad;
+    EXPECT_FALSE(CreateTopic(&topic, "A", "B", bad, TOPIC_PUBLISH)) << bad;
+    EXPECT_FALSE(CreateTopic(&topic, bad, "B", "", TOPIC_SUBSCRIBE)) << bad;
+    EXPECT_FALSE(CreateTopic(&topic, "A", bad, "", TOPIC_SUBSCRIBE)) << bad;
+    EXPECT_EQ(topic, &sentinel) << bad;
+    // The part a kind does not use is not looked at.
+    ASSERT_TRUE(CreateTopic(&topic, "A", "B", bad, TOPIC_SUBSCRIBE)) << bad;
+    EXPECT_STREQ(topic, "velmorin/velmorinCloud/v1/+/public/A/B/#");
+    CloudFree(topic);
+  }
+}
+
 TEST(Topics, KindsAndNulls) {
   char* topic = nullptr;
   ASSERT_TRUE(CreateTopic(&topic, "A", "B", "C", 2));

@@ -74,6 +74,12 @@ nlohmann::json replyJson(Reply const& reply) {
   else
     j["body_b64"] = base64Encode(reply.body);
   if (reply.cutAfter) j["cut_after"] = *reply.cutAfter;
+  if (reply.raw) j["raw_b64"] = base64Encode(*reply.raw);
+  j["no_length"] = reply.noLength;
+  j["endless"] = reply.endless;
+  j["repeat_byte"] = std::string(1, reply.repeatByte);
+  j["gzip"] = reply.gzip;
+  if (reply.trickleBytes != 0) j["trickle"] = {{"bytes", reply.trickleBytes}, {"ms", reply.trickleMs}};
   return j;
 }
 

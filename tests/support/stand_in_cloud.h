@@ -26,6 +26,13 @@ struct Reply {
   std::optional<std::size_t> cutAfter;   // announce the whole body, send this many bytes, close
   bool garbage = false;                  // answer bytes that are no HTTP reply, then close
   bool close = false;                    // close the connection after the reply
+  // Hostile servers:
+  std::optional<std::string> raw;  // these bytes are the whole answer (head included), then close
+  bool noLength = false;           // no Content-Length: the body ends when the connection closes
+  bool endless = false;            // a body of repeatByte without end (no Content-Length)
+  bool gzip = false;               // the body leaves gzip-compressed, with "Content-Encoding: gzip"
+  std::size_t trickleBytes = 0;    // when not 0: the answer leaves this many bytes at a time...
+  int trickleMs = 0;               // ...every trickleMs milliseconds
 };
 
 // A reply of the service: the body as its JSON media type.

@@ -7,8 +7,10 @@ it through the /__standin/ paths of the control listener; those requests are not
 """
 import argparse
 import base64
+import gzip
 import hashlib
 import http
+import itertools
 import json
 import os
 import socket
@@ -214,27 +216,61 @@ class Handler(socketserver.StreamRequestHandler):
         if reply.get("garbage"):
             self.wfile.write(b"\x00\xff\x16 this is no HTTP reply \xfe\r\n\r\n")
             return False
+        if "raw_b64" in reply:
+            self.stream(reply, [base64.b64decode(reply["raw_b64"])])
+            return False
         status = int(reply.get("status", 200))
         try:
             reason = http.HTTPStatus(status).phrase
         except ValueError:
             reason = "Status"
-        body = body_of(reply)
+        endless = reply.get("endless")
+        body = b"" if endless else body_of(reply)
         head = ["HTTP/1.1 %d %s" % (status, reason)]
         if reply.get("content_type"):
             head.append("Content-Type: " + reply["content_type"])
+        if reply.get("gzip"):
+            body = gzip.compress(body, mtime=0)  # the same bytes every time
+            head.append("Content-Encoding: gzip")
         for name, value in reply.get("headers", []):
             head.append("%s: %s" % (name, value))
-        head.append("Content-Length: %d" % len(body))
-        if reply.get("close"):
+        # Without a length the body ends with the connection.
+        delimited = endless or reply.get("no_length")
+        if not delimited:
+            head.append("Content-Length: %d" % len(body))
+        if reply.get("close") or delimited:
             head.append("Connection: close")
         data = ("\r\n".join(head) + "\r\n\r\n").encode("latin-1")
-        if method != "HEAD":
+        if method == "HEAD":
+            chunks = [data]
+        elif endless:
+            filler = reply.get("repeat_byte", "x").encode("latin-1") * 65536
+            chunks = itertools.chain([data], itertools.repeat(filler))
+        else:
             cut = reply.get("cut_after")
-            data += body if cut is None else body[:int(cut)]
-        # One write, so that a small reply leaves in one segment.
-        self.wfile.write(data)
+            # One write, so that a small reply leaves in one segment.
+            chunks = [data + (body if cut is None else body[:int(cut)])]
+        self.stream(reply, chunks)
+        if delimited:
+            return False
         return not reply.get("close") and reply.get("cut_after") is None
+
+    def stream(self, reply, chunks):
+        trickle = reply.get("trickle")
+        if not trickle:
+            for chunk in chunks:
+                self.wfile.write(chunk)
+            return
+        size, pause = int(trickle["bytes"]), trickle["ms"] / 1000.0
+        pending = b""
+        for chunk in chunks:
+            pending += chunk
+            while len(pending) >= size:
+                self.wfile.write(pending[:size])
+                pending = pending[size:]
+                time.sleep(pause)
+        if pending:
+            self.wfile.write(pending)
 
 
 class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):

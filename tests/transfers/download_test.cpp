@@ -8,8 +8,12 @@
 #include <common/hex.h>
 #include <common/md5.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using transfertest::Host;
 using transfertest::transferCode;
@@ -93,20 +97,24 @@ TEST_F(Download, MD5IsComparedWithoutRegardToCase) {
 }
 
 // Every failure: the right status, the file that was there before untouched, nothing left over.
+// Success needs an HTTP status of 200 on the HEAD and on the GET, the length the HEAD
+// announced, and the expected MD5 when one is given.
 TEST_F(Download, AFailedDownloadKeepsTheOldFile) {
   struct Case {
     char const* name;
-    std::function<void(standin::StandInCloud&)> serve;
+    std::function<void(standin::StandInCloud&)> serve;  // what answers at /f
     bool withMd5;
     int status;
   };
   std::string const bytes(200000, 'n');
+  // libcurl reads a status line it does not understand as no status at all, without an error.
+  std::string const noStatus = "HTTP/200 200 OK\r\nContent-Length: " + std::to_string(bytes.size()) + "\r\n\r\n";
   Case const cases[] = {
-      {"HEAD answers 404", [](auto& c) { c.bucket("/bucket/"); }, false, 404},
+      {"HEAD answers 404", [](auto& c) { c.bucket("/"); }, false, 404},
       {"MD5 mismatch",
        [&](auto& c) {
-         c.bucket("/bucket/");
-         c.putObject("/bucket/f", bytes + "x");
+         c.bucket("/");
+         c.putObject("/f", bytes + "x");
        },
        true, -1000},
       {"GET answers 404 with an MD5 given",
@@ -120,22 +128,50 @@ TEST_F(Download, AFailedDownloadKeepsTheOldFile) {
          c.route("GET", "/f", standin::Reply{.status = 500});
        },
        false, 22},
-      {"cut in mid-body", [&](auto& c) {
-         c.route("HEAD", "/f", standin::Reply{});
-         c.route("GET", "/f", standin::Reply{.body = bytes, .cutAfter = 1000});
-       },
+      {"cut in mid-body", [&](auto& c) { c.route("*", "/f", standin::Reply{.body = bytes, .cutAfter = 1000}); },
        false, 18},
       {"no such host port", [](auto&) {}, false, 7},
+      {"HEAD without an HTTP status", [&](auto& c) { c.route("HEAD", "/f", standin::Reply{.raw = noStatus}); },
+       false, 8},
+      {"HEAD without an HTTP status, MD5 given",
+       [&](auto& c) { c.route("HEAD", "/f", standin::Reply{.raw = noStatus}); }, true, 8},
+      // The bytes are right and their MD5 matches: without a status they still are no success.
+      {"GET without an HTTP status, MD5 given",
+       [&](auto& c) {
+         c.route("HEAD", "/f", standin::Reply{.body = bytes});
+         c.route("GET", "/f", standin::Reply{.raw = noStatus + bytes});
+       },
+       true, 8},
+      {"GET without an HTTP status",
+       [&](auto& c) {
+         c.route("HEAD", "/f", standin::Reply{.body = bytes});
+         c.route("GET", "/f", standin::Reply{.raw = noStatus + bytes});
+       },
+       false, 8},
+      {"cut short on a closed connection",
+       [&](auto& c) {
+         c.route("HEAD", "/f", standin::Reply{.body = bytes});
+         c.route("GET", "/f", standin::Reply{.body = bytes.substr(0, 150000), .noLength = true});
+       },
+       false, 18},
+      {"GET announces more than the HEAD",
+       [&](auto& c) {
+         c.route("HEAD", "/f", standin::Reply{.body = bytes.substr(0, 1000)});
+         c.route("GET", "/f", standin::Reply{.body = bytes});
+       },
+       false, 63},
+      {"endless body", [&](auto& c) {
+         c.route("HEAD", "/f", standin::Reply{.body = bytes});
+         c.route("GET", "/f", standin::Reply{.endless = true});
+       },
+       false, 63},
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(c.name);
     cloud.reset();
     c.serve(cloud);
     std::string const target = file("kept", "the old file");
-    bool const prefixed = std::string(c.name) != "GET answers 404 with an MD5 given" &&
-                          std::string(c.name) != "GET answers 500" && std::string(c.name) != "cut in mid-body";
-    std::string url = prefixed ? cloud.url("/bucket/f") : cloud.url("/f");
-    if (c.status == 7) url = "http://127.0.0.1:1/f";
+    std::string const url = c.status == 7 ? "http://127.0.0.1:1/f" : cloud.url("/f");
     std::string const md5 = c.withMd5 ? md5Hex(bytes) : "";
     Host local;
     ICloudClient* other = cloud_newCloudClient(&local, &pool);
@@ -144,11 +180,105 @@ TEST_F(Download, AFailedDownloadKeepsTheOldFile) {
     pool.waitIdle();
     EXPECT_EQ(done.isError, 1);
     EXPECT_EQ(done.code, transferCode(c.status));
-    EXPECT_EQ(read(target), "the old file");
+    EXPECT_TRUE(read(target) == "the old file");  // (a long file would flood the output)
     EXPECT_EQ(entries(), std::vector<std::string>{"kept"});
     ctrl->release();
     other->release();
   }
+}
+
+// The file is the bytes the storage holds, which its MD5 and the announced length describe: no
+// content encoding is asked for, and one the server applies anyway is not undone (a small
+// compressed answer would otherwise become a file of any size).
+TEST_F(Download, TheFileIsTheStoredBytesWhateverTheirEncoding) {
+  cloud.route("*", "/z", standin::Reply{.repeatCount = 8u << 20, .repeatByte = '\0', .gzip = true});
+  HttpClient raw;  // what the server sends, as it sends it
+  raw.DisableCompressions();
+  raw.SetUrl(cloud.url("/z"), 10000);
+  std::string stored;
+  raw.Request([&](int, std::istream& in, unsigned long, HeaderMap const&,
+                  std::string const&) { stored.assign(std::istreambuf_iterator<char>(in), {}); },
+              HttpClient::GET, false, nullptr, 0, nullptr, false);
+  ASSERT_GT(stored.size(), 2u);
+  ASSERT_LT(stored.size(), 1u << 20);
+  cloud.reset();
+  cloud.route("*", "/z", standin::Reply{.repeatCount = 8u << 20, .repeatByte = '\0', .gzip = true});
+
+  for (bool withMd5 : {false, true}) {
+    SCOPED_TRACE(withMd5 ? "with MD5" : "without MD5");
+    std::string const target = (dir / "z.bin").string();
+    std::string const md5 = withMd5 ? md5Hex(stored) : "";
+    Host local;
+    ICloudClient* other = cloud_newCloudClient(&local, &pool);
+    Ctrl* ctrl = other->downloadFile(cloud.url("/z").c_str(), target.c_str(), md5.c_str(), 1, 5, 0);
+    EXPECT_EQ(local.waitEvent(kDownloadDone).code, 0x08000000);
+    pool.waitIdle();
+    EXPECT_TRUE(read(target) == stored);
+    ctrl->release();
+    other->release();
+  }
+  for (auto const& request : cloud.requestsTo("/z")) EXPECT_FALSE(request.header("Accept-Encoding")) << request.method;
+}
+
+// A download over an existing file keeps that file's permission bits (a private file stays
+// private); a new file gets the bits any file made here gets.
+TEST_F(Download, AReplacedFileKeepsItsPermissionBits) {
+  cloud.bucket("/bucket/");
+  cloud.putObject("/bucket/p", "new bytes");
+  auto const modeOf = [](std::string const& path) {
+    return std::filesystem::status(path).permissions() & std::filesystem::perms::mask;
+  };
+  using std::filesystem::perms;
+  for (perms const mode : {perms(0600), perms(0640), perms(0444), perms(0755)}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    std::string const target = file("p", "old bytes");
+    std::filesystem::permissions(target, mode);
+    Host local;
+    ICloudClient* other = cloud_newCloudClient(&local, &pool);
+    Ctrl* ctrl = other->downloadFile(cloud.url("/bucket/p").c_str(), target.c_str(), "", 1, 5, 0);
+    EXPECT_EQ(local.waitEvent(kDownloadDone).code, 0x08000000);
+    pool.waitIdle();
+    EXPECT_EQ(read(target), "new bytes");
+    EXPECT_EQ(modeOf(target), mode);
+    ctrl->release();
+    other->release();
+    std::filesystem::remove(target);
+  }
+  std::string const fresh = (dir / "fresh").string();
+  Ctrl* ctrl = download("/bucket/p", fresh);
+  EXPECT_EQ(host.waitEvent(kDownloadDone).code, 0x08000000);
+  pool.waitIdle();
+  EXPECT_EQ(modeOf(fresh), modeOf(file("sibling", "")));
+  ctrl->release();
+}
+
+// A download that is killed leaves its hidden temporary file; the next download to the same
+// target removes those whose process has ended, and leaves every other file alone.
+TEST_F(Download, PartialFilesOfKilledDownloadsDoNotPileUp) {
+  pid_t const ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  std::string const gone = std::to_string(ended);
+  std::string const running = std::to_string(getppid());
+  for (std::string const& name : {".t.bin.part-" + gone + "-0-0", ".t.bin.part-" + gone + "-17-3"})
+    file(name, "left by a killed download");
+  std::vector<std::string> kept = {".t.bin.part-" + running + "-0-0",  // a download still running
+                                   ".t.bin.part-notes", ".t.bin.part-" + gone + "-x-0", ".other.part-" + gone + "-0-0",
+                                   "t.bin"};
+  for (std::string const& name : kept) file(name, "someone else's");
+
+  cloud.bucket("/bucket/");
+  cloud.putObject("/bucket/t", "downloaded");
+  Ctrl* ctrl = download("/bucket/t", (dir / "t.bin").string());
+  EXPECT_EQ(host.waitEvent(kDownloadDone).code, 0x08000000);
+  pool.waitIdle();
+  auto names = entries();
+  std::sort(names.begin(), names.end());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(names, kept);
+  EXPECT_EQ(read((dir / "t.bin").string()), "downloaded");
+  ctrl->release();
 }
 
 TEST_F(Download, AFailedDownloadToANewPathLeavesNothing) {
@@ -224,7 +354,7 @@ TEST_F(Download, AJobThatOutlivesItsClientDoesNothing) {
 
 // Releasing the client while a download runs waits for it; the completion still arrives.
 TEST_F(Download, ReleasingTheClientDuringADownloadWaitsForItsEnd) {
-  cloud.route("HEAD", "/slow", standin::Reply{});
+  cloud.route("HEAD", "/slow", standin::Reply{.body = "slow"});  // announces the length only
   cloud.route("GET", "/slow", standin::Reply{.body = "slow", .delayMs = 300});
   std::atomic<bool> started{false};
   host.onProgress = [&](ProgressResponse const&) { started = true; };
@@ -322,6 +452,16 @@ TEST_F(DownloadStall, AServerThatStopsSendingEndsWithStatus6) {
   auto const start = std::chrono::steady_clock::now();
   EXPECT_EQ(run("/stall"), transferCode(6));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+}
+
+// A peer that sends a few bytes now and then moves the count, but not enough: that is a stall.
+TEST_F(DownloadStall, ATrickleEndsWithStatus6) {
+  cloud.route("HEAD", "/stall", standin::Reply{.repeatCount = 3000});
+  // 150 bytes a second: the whole body would take 20 s.
+  cloud.route("GET", "/stall", standin::Reply{.repeatCount = 3000, .trickleBytes = 15, .trickleMs = 100});
+  auto const start = std::chrono::steady_clock::now();
+  EXPECT_EQ(run("/stall"), transferCode(6));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST_F(DownloadStall, TheClockStartsWithTheTransferNotWithTheHandle) {

@@ -321,6 +321,22 @@ TEST_F(UploadChain, StopBeforeThePutEndsItWith42AndUnlocks) {
   ctrl->release();
 }
 
+// The handle keeps the PUT's time limit as an int; a larger limit given to uploadFile is held at
+// the largest int rather than turning negative (which would mean no limit at all).
+TEST_F(UploadChain, ATimeLimitBeyondAnIntIsClamped) {
+  std::string const path = file("local.bin", "abc");
+  pool.holdJobs(true);  // the lock stays queued: only the stored limit is looked at
+  for (auto const [given, kept] : {std::pair{0u, 0}, {5000u, 5000}, {2147483647u, 2147483647},
+                                   {2147483648u, 2147483647}, {4294967295u, 2147483647}}) {
+    Ctrl* ctrl = client->uploadFile("up.bin", path.c_str(), 1, given, 1, 0, nullptr, 0);
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->impl()->timeoutMs, kept) << given;
+    ctrl->release();
+  }
+  pool.dropQueued();
+  pool.holdJobs(false);
+}
+
 // A presigned address is a write permission: over plain http it goes out only when the service
 // itself is configured on http (as in these tests), never next to an https service.
 TEST_F(UploadChain, APlainHttpAddressIsRefusedWhenTheServiceIsHttps) {

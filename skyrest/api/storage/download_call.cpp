@@ -5,6 +5,8 @@
 #include <skyrest/http/ctrl_impl.h>
 #include <skyrest/itask_pool.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 namespace {
@@ -21,14 +23,17 @@ Ctrl* CloudClient::downloadFile(char const* url, char const* localPath, char con
     return nullptr;
   }
   auto const id = static_cast<int>(requestID);
+  // The download takes its HEAD time limit as an int: a larger one would turn negative, which
+  // means none.
+  int const timeout = static_cast<int>(std::min<unsigned int>(timeoutSec, std::numeric_limits<int>::max()));
   bool queued = false;
   try {
     // The job holds the handle: a job dropped unrun, or a host that releases early, frees it last.
     // It runs only while the client lives; releasing the client waits for a running download.
     queued = taskPool() != nullptr &&
              taskPool()->enqueue([held = skyrest::http::holdCtrl(ctrl), life = life(), address = std::string(url),
-                                  path = std::string(localPath), expected = std::string(md5), id,
-                                  timeout = static_cast<int>(timeoutSec), maxBuffer] {
+                                  path = std::string(localPath), expected = std::string(md5), id, timeout,
+                                  maxBuffer] {
                if (!life->enter()) return;  // the client is gone: nobody to report to
                struct Leave {
                  skyrest::ClientLife& life;

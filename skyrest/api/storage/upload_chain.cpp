@@ -10,7 +10,9 @@
 
 #include <common/files.h>
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -57,7 +59,9 @@ Ctrl* CloudClient::uploadFile(char const* name, char const* localPath, unsigned 
   } catch (...) {
     return nullptr;
   }
-  ctrl->SetUploadInfo(name, localPath, requestID, static_cast<int>(timeoutMs));
+  // The handle keeps the limit as an int: a larger one would turn negative, which means none.
+  ctrl->SetUploadInfo(name, localPath, requestID,
+                      static_cast<int>(std::min<unsigned int>(timeoutMs, std::numeric_limits<int>::max())));
   lockSpaceV2(ctrl, localPath, isTempFile, officialFileType, officialFileId, officialFileKey);
   return ctrl;
 }

@@ -11,6 +11,7 @@
 #include <boost/json/value.hpp>
 #include <boost/json/value_from.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -33,6 +34,8 @@ boost::json::value member_to_json(T const& member, boost::json::storage_ptr cons
   } else if constexpr (integer_member<T>) {
     return boost::json::value(static_cast<std::uint64_t>(member), storage);
   } else if constexpr (std::is_floating_point_v<T>) {
+    // JSON has no infinity and no NaN: such a value is written as null, which reads back as 0.
+    if (!std::isfinite(member)) return boost::json::value(nullptr, storage);
     return boost::json::value(static_cast<double>(member), storage);
   } else if constexpr (is_array_wrapper<T>) {
     boost::json::array items(storage);

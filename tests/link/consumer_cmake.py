@@ -35,15 +35,9 @@ def main():
     for source, build_dir, name, extra in hosts:
         headers = build(cmake, source, build_dir, prefix, extra)
         host_checks.check_headers(headers, include_dir, [example])
-        needed = host_checks.check_needed(build_dir / name, ["skyrest"])
-        host_checks.run_host(build_dir / name, prefix, libdir)
-        print(f"{name}: needs {', '.join(needed)}; ran")
+        host_checks.check_and_run(build_dir / name, prefix, libdir, name)
     return 0
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except AssertionError as failure:
-        print(failure)
-        sys.exit(1)
+    host_checks.exit_with(main)

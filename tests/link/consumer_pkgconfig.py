@@ -39,15 +39,9 @@ def main():
                                       [example])
             objects.append(str(obj))
         host_checks.run([compiler, "-Wl,--as-needed", *objects, "-o", str(host), "-pthread", *flags])
-        needed = host_checks.check_needed(host, ["skyrest"])
-        host_checks.run_host(host, prefix, libdir)
-        print(f"{order}: {' '.join(modules)}: needs {', '.join(needed)}; ran")
+        host_checks.check_and_run(host, prefix, libdir, f"{order}: {' '.join(modules)}")
     return 0
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except AssertionError as failure:
-        print(failure)
-        sys.exit(1)
+    host_checks.exit_with(main)

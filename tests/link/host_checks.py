@@ -2,6 +2,7 @@
 names, the headers it compiled, and that it runs."""
 import os
 import subprocess
+import sys
 from pathlib import Path
 
 # Libraries the bound libraries of libskyrest stand for, in the host's loading order.
@@ -67,6 +68,22 @@ def depfile_headers(depfile):
     """The files a make-style dependency file lists after its target."""
     text = Path(depfile).read_text().replace("\\\n", " ")
     return [item for item in text.split(":", 1)[1].split() if item]
+
+
+def check_and_run(binary, prefix, libdir, label):
+    """A host that uses libskyrest alone: checks what it names, runs it and says so."""
+    names = check_needed(binary, ["skyrest"])
+    run_host(binary, prefix, libdir)
+    print(f"{label}: needs {', '.join(names)}; ran")
+
+
+def exit_with(main):
+    """Runs a consumer test's main: a failed check prints what it found and exits with 1."""
+    try:
+        sys.exit(main())
+    except AssertionError as failure:
+        print(failure)
+        sys.exit(1)
 
 
 def run_host(binary, prefix, libdir):

@@ -1,6 +1,6 @@
 #pragma once
 // deep_copy_in_place: turns a member-by-member copy of a record into an independent copy. Every
-// text becomes a strdup copy as the text rule says, every ArrayWrapper gets a new block of the
+// text becomes a strdup copy as the copy rule says, every ArrayWrapper gets a new block of the
 // same count whose elements are copied and then deep-copied the same way, nested records
 // likewise; numbers and fixed arrays of numbers are left as they are. Nothing the record
 // pointed to before is freed: it belongs to the record it was copied from.

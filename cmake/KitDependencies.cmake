@@ -1,5 +1,7 @@
 # Every dependency comes from Debian's packages (scripts/setup installs them).
 find_package(Threads REQUIRED)
+# The build writes the libraries' version scripts with it.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_package(CURL 7.84 REQUIRED)
 find_package(OpenSSL REQUIRED)
 # Boost 1.74 has no JSON library: the 1.81 packages are the ones to use.

@@ -23,7 +23,8 @@ DEVLINK_API MachineMqttProtocol* CreateMachineInstance(int printerType, devlink:
 DEVLINK_API void DestroyMachineInstance(MachineMqttProtocol* router);
 
 // Routes one received message on the calling thread: true when a route matched and the handler
-// received its report.
+// received its report. Several threads may push on one router at once (its route table is only
+// read); the handler is then called on each of them, possibly concurrently.
 DEVLINK_API bool PushMessage(MachineMqttProtocol* router, char const* topic, char const* payload,
                              std::uint32_t length);
 
@@ -31,6 +32,9 @@ DEVLINK_API bool PushMessage(MachineMqttProtocol* router, char const* topic, cha
 // reports (third is not used). *out is a heap copy released with MachFree. False for a null
 // argument and for a part the topic uses that holds "/", "+", "#", CR or LF (it would add
 // levels or wildcards). Other kinds return true and leave *out alone.
+// Call it qualified, ::CreateTopic, where libskypush's header is included too: its
+// Velmorin::SkyPush::CreateTopic has the same parameters and makes a bare call ambiguous under
+// `using namespace Velmorin::SkyPush`.
 DEVLINK_API bool CreateTopic(char** out, char const* first, char const* second, char const* third, int kind);
 
 DEVLINK_API void MachFree(void* text);

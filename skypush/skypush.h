@@ -27,6 +27,8 @@ SKYPUSH_API void DestroyInstance(HandlerRouter* router);
 
 // Routes one received message on the calling thread. The payload is exactly length bytes (it
 // needs no terminator). True only when a route delivered the report; nothing is thrown.
+// Several threads may push on one router at once (the duplicate filter decides one message at
+// a time); the handler is then called on each of them, possibly concurrently.
 SKYPUSH_API bool PushMessage(HandlerRouter* router, const char* topic, const char* payload, std::uint32_t length);
 
 // Releases a text the library returned; null is accepted.

@@ -47,6 +47,8 @@ else()
   message(WARNING "libskypush: this build is NOT provisioned: GetPems hands out a throwaway CA, client "
                   "certificate and key made in ${tls_dir}. Set SKYPUSH_CLIENT_CERT_PEM, "
                   "SKYPUSH_CLIENT_KEY_PEM and SKYPUSH_CA_CERT_PEM to provision it.")
+  set_property(GLOBAL APPEND PROPERTY KIT_TEST_SECRETS
+    "libskypush holds throwaway TLS material: provision the slicer's client certificate, client key and broker CA with SKYPUSH_CLIENT_CERT_PEM, SKYPUSH_CLIENT_KEY_PEM and SKYPUSH_CA_CERT_PEM")
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${client_cert}" "${client_key}" "${ca_cert}")
 

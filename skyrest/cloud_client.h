@@ -69,7 +69,10 @@ class ICloudClient {
   virtual void modelInfo(unsigned int id) = 0;
   virtual void sliceStatus(unsigned int id) = 0;
   virtual void sliceInfo(unsigned long id) = 0;
-  // Null when the local file does not exist.
+  // The transfers return the handle of the transfer, which is the host's: stop, pause, resume and
+  // release it through skyrest/http/ctrl.h (Ctrl, an IContrl of skyrest/icontrl.h), from any
+  // thread; releasing it early, even in its completion event, is safe (see ctrl.h). Null when the
+  // local file does not exist.
   virtual Ctrl* uploadFile(char const* name, char const* localPath, unsigned int requestID,
                            unsigned int timeoutMs, int isTempFile, int officialFileId,
                            char const* officialFileKey, int officialFileType) = 0;

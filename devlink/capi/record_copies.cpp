@@ -6,12 +6,7 @@ namespace {
 
 template <typename T>
 void copy_record(T* record) noexcept {
-  if (!record) return;
-  try {
-    devlink::detail::deep_copy(*record);
-  } catch (...) {
-    // Out of memory: the strings and arrays copied so far are the host's, the rest still borrowed.
-  }
+  if (record) devlink::detail::deep_copy(*record);
 }
 
 template <typename T>
@@ -33,10 +28,7 @@ DEVLINK_COPIED_RECORDS(DEVLINK_DEFINE_COPY_PAIR)
 
 template <typename Element>
 void DepCopy_(vl::json::ArrayWrapper<Element>& array) {
-  try {
-    devlink::detail::deep_copy(array);
-  } catch (...) {
-  }
+  devlink::detail::deep_copy(array);
 }
 
 template <typename Element>

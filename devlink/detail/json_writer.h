@@ -2,7 +2,8 @@
 // Renders control records as compact JSON: members in declaration order, no white space, texts
 // escaped so that any byte string stays one valid JSON string.
 
-#include <devlink/detail/description.h>
+#include <devlink/detail/json_members.h>
+#include <devlink/detail/records/control.h>
 
 #include <skyrest/detail/protocol_reflection/array_wrapper.h>
 
@@ -70,7 +71,7 @@ template <described_record T>
 void write_value(std::string& out, T const& record) {
   out += '{';
   bool first = true;
-  for_each_member(record, [&](std::string_view key, auto const& member) {
+  for_each_keyed_member(record, [&](std::string_view key, auto const& member) {
     if (!first) out += ',';
     first = false;
     out += '"';

@@ -3,7 +3,7 @@
 // member at its default; a value of the wrong kind raises the JSON library's type error (302),
 // which load_from_json turns into false.
 
-#include <devlink/detail/description.h>
+#include <devlink/detail/json_members.h>
 #include <devlink/detail/number.h>
 #include <devlink/detail/record_memory.h>
 
@@ -149,7 +149,7 @@ void read_json(nlohmann::json const& value, ArrayWrapper<Element>& out) {
 template <devlink::detail::described_record T>
 void read_json(nlohmann::json const& value, T& out) {
   if (!value.is_object()) return;
-  devlink::detail::for_each_member(out, [&](std::string_view key, auto& member) {
+  devlink::detail::for_each_keyed_member(out, [&](std::string_view key, auto& member) {
     auto const found = value.find(key);
     if (found == value.end() || found->is_null()) return;
     read_json(*found, member);

@@ -1,80 +1,38 @@
 #pragma once
-// The heap parts of a record (strdup strings and new[] arrays, nested records and array elements
-// included): release them, or replace them by copies of their own.
+// Release and deep copy of a record's heap parts (strdup strings and new[] arrays, nested
+// records and array elements included): the shared walks of skyrest/detail/protocol_reflection/
+// with libdevlink's own copy rule for texts and blockless arrays.
 
-#include <devlink/detail/description.h>
+#include <devlink/detail/records/event.h>
+#include <devlink/detail/records/report.h>
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <skyrest/detail/protocol_reflection/deep_copy.h>
+#include <skyrest/detail/protocol_reflection/release.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <new>
-#include <type_traits>
 
 namespace devlink::detail {
 
+// A copy keeps every text, the empty one included, as a text of its own; a null text stays null.
+// An array without a block is empty, whatever its count says (a host-made record may hold one).
+struct copy_rule {
+  static char* copy(char const* text) noexcept { return text ? ::strdup(text) : nullptr; }
+  static constexpr bool blockless_array_is_empty = true;
+};
+
+// Frees every string and array and leaves the pointers null and the counts 0, so a second
+// release finds nothing left.
 template <typename T>
-constexpr bool owns_heap_parts = false;
-template <>
-inline constexpr bool owns_heap_parts<char*> = true;
-template <typename Element>
-constexpr bool owns_heap_parts<vl::json::ArrayWrapper<Element>> = true;
-template <described_record T>
-constexpr bool owns_heap_parts<T> = true;
-
-template <typename Element>
-void release(vl::json::ArrayWrapper<Element>& array);
-template <typename Element>
-void deep_copy(vl::json::ArrayWrapper<Element>& array);
-
-// Frees every string and array and leaves the pointers null and the counts 0.
-template <typename T>
-void release(T& value) {
-  if constexpr (std::is_same_v<T, char*>) {
-    std::free(value);
-    value = nullptr;
-  } else if constexpr (described_record<T>) {
-    for_each_member(value, [](std::string_view, auto& member) { release(member); });
-  }
-}
-
-template <typename Element>
-void release(vl::json::ArrayWrapper<Element>& array) {
-  if constexpr (owns_heap_parts<Element>) {
-    if (array.data)
-      for (std::uint64_t i = 0; i < array.count; ++i) release(array.data[i]);
-  }
-  delete[] array.data;
-  array.data = nullptr;
-  array.count = 0;
+void release(T& value) noexcept {
+  vl::json::free_memory(value);
 }
 
 // Replaces every string and array, which still point into someone else's record, by a copy.
-// A null string stays null; an array gets a new block even when it is empty. An array without
-// a block is empty, whatever its count says (a host-made record may hold one).
+// An array gets a new block even when it is empty. What cannot be copied for lack of memory is
+// left null or empty, never shared with the original.
 template <typename T>
-void deep_copy(T& value) {
-  if constexpr (std::is_same_v<T, char*>) {
-    if (value) {
-      value = ::strdup(value);
-      if (!value) throw std::bad_alloc();
-    }
-  } else if constexpr (described_record<T>) {
-    for_each_member(value, [](std::string_view, auto& member) { deep_copy(member); });
-  }
-}
-
-template <typename Element>
-void deep_copy(vl::json::ArrayWrapper<Element>& array) {
-  static_assert(std::is_trivially_copyable_v<Element>);
-  Element const* source = array.data;
-  if (source == nullptr) array.count = 0;
-  Element* copy = new Element[array.count]();
-  if (array.count) std::memcpy(static_cast<void*>(copy), source, sizeof(Element) * array.count);
-  array.data = copy;
-  if constexpr (owns_heap_parts<Element>) {
-    for (std::uint64_t i = 0; i < array.count; ++i) deep_copy(copy[i]);
-  }
+void deep_copy(T& value) noexcept {
+  vl::json::deep_copy_in_place<copy_rule>(value);
 }
 
 }  // namespace devlink::detail

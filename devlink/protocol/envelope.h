@@ -1,7 +1,7 @@
 #pragma once
 // The envelope of a printer message as read from its JSON root.
 
-#include <devlink/detail/description.h>
+#include <skyrest/detail/protocol_reflection/describe_record.h>
 
 #include <cstdint>
 #include <string>
@@ -15,4 +15,4 @@ struct MachEventPack {
   std::string msg;
   std::string state;
 };
-DEVLINK_DESCRIBE(MachEventPack, (type, msgid, action, timestamp, code, msg, state))
+VL_DESCRIBE_RECORD(MachEventPack, type, msgid, action, timestamp, code, msg, state)

@@ -2,7 +2,6 @@
 // What a printer reports about its devices: lights, peripherals, the air filter, temperatures,
 // firmware updates and the axes. The numbers are passed on as the printer sends them.
 
-#include <skyrest/detail/protocol_reflection/describe_record.h>
 
 namespace Velmorin::SkyPush::Report {
 
@@ -13,7 +12,6 @@ struct LightResponse {
   int brightness;
   int padding;
 };
-VL_JSON_RECORD(LightResponse, type, status, brightness, padding)
 
 // One value per peripheral; the type name is spelled as the hosts know it.
 struct PeripherieReponse {
@@ -23,14 +21,12 @@ struct PeripherieReponse {
   short airpure;
   short smartResinVat;
 };
-VL_JSON_RECORD(PeripherieReponse, camera, multiColorBox, udisk, airpure, smartResinVat)
 
 // The air-filter element.
 struct FilterElement {
   int used;
   int health;
 };
-VL_JSON_RECORD(FilterElement, used, health)
 
 // Current and target temperatures of the heated bed and the nozzle.
 struct Tempature {
@@ -39,8 +35,6 @@ struct Tempature {
   float target_hotbed_temp;
   float target_nozzle_temp;
 };
-VL_JSON_RECORD(Tempature, curr_hotbed_temp, curr_nozzle_temp, target_hotbed_temp,
-               target_nozzle_temp)
 
 // Progress of a firmware update.
 struct OTAUpgrade {
@@ -49,7 +43,6 @@ struct OTAUpgrade {
   int current_progress;
   int padding;
 };
-VL_JSON_RECORD(OTAUpgrade, total_step, current_step, current_progress, padding)
 
 // The device's identifier and version texts; any of them may be null.
 struct OTAVersionReport {
@@ -58,8 +51,6 @@ struct OTAVersionReport {
   char* peripheral_version;
   char* firmware_version;
 };
-VL_JSON_RECORD(OTAVersionReport, device_unionid, machine_version, peripheral_version,
-               firmware_version)
 
 // Position of the axes.
 struct AxisMove {
@@ -68,6 +59,5 @@ struct AxisMove {
   float z;
   float padding;
 };
-VL_JSON_RECORD(AxisMove, x, y, z, padding)
 
 }  // namespace Velmorin::SkyPush::Report

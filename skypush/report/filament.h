@@ -3,9 +3,6 @@
 // and the multi-colour boxes with their slots.
 
 #include <skyrest/detail/protocol_reflection/array_wrapper.h>
-#include <skyrest/detail/protocol_reflection/converters.h>
-#include <skyrest/detail/protocol_reflection/describe_record.h>
-#include <skyrest/detail/protocol_reflection/release.h>
 
 #include <cstdint>
 
@@ -17,25 +14,6 @@ struct ColorGroupEntry {
   std::uint8_t values[4];
 };
 
-}  // namespace Velmorin::SkyPush::Report
-
-namespace vl::json {
-
-// Each number of the JSON array fills the next byte (0 to 255, else 0 with a warning); numbers
-// beyond the fourth are ignored, so an entry is never written past its end.
-template <>
-bool json_to_value<Velmorin::SkyPush::Report::ColorGroupEntry>(
-    boost::json::value const& value, Velmorin::SkyPush::Report::ColorGroupEntry& entry);
-
-// Holds no text and no array.
-template <>
-inline void free_memory<Velmorin::SkyPush::Report::ColorGroupEntry>(
-    Velmorin::SkyPush::Report::ColorGroupEntry&) noexcept {}
-
-}  // namespace vl::json
-
-namespace Velmorin::SkyPush::Report {
-
 // The external filament box.
 struct ExtFilBox {
   int status_type;
@@ -45,14 +23,12 @@ struct ExtFilBox {
   char* type;
   vl::json::ArrayWrapper<int> color;
 };
-VL_JSON_RECORD(ExtFilBox, status_type, current_status, loaded, padding, type, color)
 
 // The filament type after a filament change.
 struct FilamentType {
   int type;
   int current_status;
 };
-VL_JSON_RECORD(FilamentType, type, current_status)
 
 // Drying state of a multi-colour box.
 struct DryingStatus {
@@ -61,7 +37,6 @@ struct DryingStatus {
   unsigned duration;
   unsigned remain_time;
 };
-VL_JSON_RECORD(DryingStatus, status, target_temp, duration, remain_time)
 
 // Feeding state of a multi-colour box; "padding" is a key like the others, and unsigned.
 struct FeedStatus {
@@ -70,7 +45,6 @@ struct FeedStatus {
   int current_status;
   unsigned padding;
 };
-VL_JSON_RECORD(FeedStatus, slot_index, type, current_status, padding)
 
 // One filament slot of a box.
 struct Slots {
@@ -83,7 +57,6 @@ struct Slots {
   char* sku;
   char* type;
 };
-VL_JSON_RECORD(Slots, index, edit_status, status, icon_type, color, color_group, sku, type)
 
 // One multi-colour box. Signedness changes between neighbouring members as the printers send
 // them: a negative temperature only fits curr_nozzle_temp.
@@ -101,7 +74,5 @@ struct MultiBoxInfoResponse {
   FeedStatus feed_status;
   vl::json::ArrayWrapper<Slots> slots;
 };
-VL_JSON_RECORD(MultiBoxInfoResponse, id, status, model_id, auto_feed, loaded_slot, temp,
-               curr_nozzle_temp, target_nozzle_temp, task_id, drying_status, feed_status, slots)
 
 }  // namespace Velmorin::SkyPush::Report

@@ -3,7 +3,6 @@
 // start that is copying its file.
 
 #include <skyrest/detail/protocol_reflection/array_wrapper.h>
-#include <skyrest/detail/protocol_reflection/describe_record.h>
 #include <skypush/report/settings.h>
 
 namespace Velmorin::SkyPush::Report {
@@ -18,8 +17,6 @@ struct ModelsProcessedInfoModels {
   int quillbay_sourceid;
   char* name;
 };
-VL_JSON_RECORD(ModelsProcessedInfoModels, auto_support, hollow, manual_support, punch,
-               source_from, quillbay_sourceid, name)
 
 // How the printed file's models were prepared.
 struct ModelsProcessedInfo {
@@ -28,8 +25,6 @@ struct ModelsProcessedInfo {
   char* software_version;
   vl::json::ArrayWrapper<ModelsProcessedInfoModels> models;
 };
-VL_JSON_RECORD(ModelsProcessedInfo, scene_models_from, slice_paras_process, software_version,
-               models)
 
 // Where the printed file came from.
 struct SourceInfo {
@@ -41,8 +36,6 @@ struct SourceInfo {
   int padding;
   ModelsProcessedInfo models_processed_info;
 };
-VL_JSON_RECORD(SourceInfo, file_id, plant_index, source_type, import_other_models, code, padding,
-               models_processed_info)
 
 // Progress of a print job; "model_hight" is the key the printers send.
 struct PrintDownloading {
@@ -66,10 +59,6 @@ struct PrintDownloading {
   SettingsAdv settings_adv;
   SourceInfo source_info;
 };
-VL_JSON_RECORD(PrintDownloading, remain_time, progress, anti_count, print_time, curr_layer,
-               total_layers, dual_platform_mode_enable, padding, supplies_usage, z_thick,
-               model_hight, tensile_value, localtask, filename, taskid, compensation_layers,
-               settings, settings_adv, source_info)
 
 // A print start that is copying its file. The order differs from PrintDownloading on purpose:
 // hosts see the structure itself.
@@ -91,8 +80,5 @@ struct PrintPrinting {
   Settings settings;
   SettingsAdv settings_adv;
 };
-VL_JSON_RECORD(PrintPrinting, task_mode, remain_time, print_time, curr_layer, total_layers,
-               progress, anti_count, tensile_value, padding, supplies_usage, model_hight, z_thick,
-               filename, taskid, settings, settings_adv)
 
 }  // namespace Velmorin::SkyPush::Report

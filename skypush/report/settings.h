@@ -2,7 +2,6 @@
 // Exposure and lift settings of a resin print job. They travel only nested in the print
 // reports, never on their own route.
 
-#include <skyrest/detail/protocol_reflection/describe_record.h>
 
 namespace Velmorin::SkyPush::Report {
 
@@ -17,8 +16,6 @@ struct Settings {
   int bottom_layers;
   int padding;
 };
-VL_JSON_RECORD(Settings, on_time, off_time, bottom_time, z_up_height, z_up_speed, z_down_speed,
-               bottom_layers, padding)
 
 // Lift height, up speed and down speed for the groups b0, b1, n0 and n1.
 struct SettingsAdv {
@@ -37,8 +34,5 @@ struct SettingsAdv {
   int trans_layers;
   int padding;
 };
-VL_JSON_RECORD(SettingsAdv, z_up_height_b0, z_up_speed_b0, z_down_speed_b0, z_up_height_b1,
-               z_up_speed_b1, z_down_speed_b1, z_up_height_n0, z_up_speed_n0, z_down_speed_n0,
-               z_up_height_n1, z_up_speed_n1, z_down_speed_n1, trans_layers, padding)
 
 }  // namespace Velmorin::SkyPush::Report

@@ -119,6 +119,19 @@ TEST(RecordCopies, EmptyArraysGetTheirOwnBlock) {
   DepFree_ExtFilBoxResponse(&original);
 }
 
+TEST(RecordCopies, EmptyTextsStayTextsOfTheirOwn) {
+  OTAVersionResponse original{text(""), text("1.0"), nullptr, text("")};
+  OTAVersionResponse copy = original;
+  DepCopy_OTAVersionResponse(&copy);
+  ASSERT_NE(copy.device_unionid, nullptr);
+  EXPECT_NE(copy.device_unionid, original.device_unionid);
+  EXPECT_STREQ(copy.device_unionid, "");
+  EXPECT_STREQ(copy.firmware_version, "");
+  EXPECT_EQ(copy.peripheral_version, nullptr);
+  DepFree_OTAVersionResponse(&original);
+  DepFree_OTAVersionResponse(&copy);
+}
+
 // A record the host made itself may count elements it has no block for: every such array,
 // at the top and nested, copies as empty instead of being read through a null pointer.
 TEST(RecordCopies, AnArrayWithoutItsBlockCopiesAsEmpty) {

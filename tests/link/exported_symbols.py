@@ -1,162 +1,81 @@
 #!/usr/bin/env python3
-"""Checks what each library exports against the list in symbols/<lib>.txt.
+"""Checks what each library exports against its export list, symbols/<lib>.txt.
 
-A list line names one exported function, variable or class member, as `nm -C` prints it
-without the parameter list (`md5Sum`, `cMd5::write`, `Velmorin::SkyPush::Setup`); a line
-`class Name` asks for any member of the class. A line with a template argument names one
-instance of a template, by its first argument (`vl::json::load_from_json<ResponseBase<std::string>>`,
-`class FunctionHandler<ResponseBase<FileLock>>`); it must be exported, and covers nothing else.
-Every listed name must be exported, and nothing else of ours may be: names of the standard
-library and of the header-only dependencies (template instances the compiler emits with default
-visibility) are let through.
+The lists and the way a symbol matches them are cmake/kit_exports.py's, the same the build's
+version scripts are written from. Every listed name must be exported, nothing else may be (no
+instance of the standard library or of a header-only dependency either), and every exported
+name must carry the library's one version node, VELMORIN_<LIB>_<major>.
 """
-import re
 import subprocess
 import sys
 from pathlib import Path
 
-THIRD_PARTY = ("std::", "__gnu_cxx::", "__cxx", "boost::", "fmt::", "nlohmann::", "moodycamel::",
-               "operator new", "operator delete", "_fini", "_init", "__bss_start", "_edata", "_end",
-               "typeinfo for std::", "typeinfo name for std::", "vtable for std::", "VTT for std::",
-               "guard variable for std::", "typeinfo for boost::", "typeinfo name for boost::",
-               "vtable for boost::", "typeinfo for fmt::", "typeinfo name for fmt::", "vtable for fmt::",
-               "typeinfo for nlohmann::", "typeinfo name for nlohmann::", "vtable for nlohmann::",
-               "guard variable for boost::", "guard variable for fmt::", "guard variable for nlohmann::")
-DECORATIONS = re.compile(r"^(typeinfo name for |typeinfo for |vtable for |VTT for |guard variable for |non-virtual thunk to |virtual thunk to )")
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "cmake"))
+import kit_exports  # noqa: E402
 
 
 def exported(path):
-    out = subprocess.run(["nm", "-D", "--defined-only", "-C", path], check=True,
-                         capture_output=True, text=True).stdout
-    names = []
+    """(demangled name, version) of every symbol the library defines in its dynamic table."""
+    out = subprocess.run(["nm", "-D", "--defined-only", "--with-symbol-versions", "-C", path],
+                         check=True, capture_output=True, text=True).stdout
+    symbols = []
     for line in out.splitlines():
         parts = line.split(" ", 2)
-        if len(parts) == 3:
-            names.append(parts[2].replace("[abi:cxx11]", "").strip())
-    return names
+        if len(parts) != 3:
+            continue
+        kind, name = parts[1], parts[2].strip()
+        if kind == "A" and "@" not in name:
+            continue  # a version node's own definition
+        version = ""
+        if "@" in name:
+            name, _, version = name.rpartition("@")
+            name = name.rstrip("@")
+        symbols.append((kit_exports.demangled_form(name), version))
+    return symbols
 
 
-def bare(symbol):
-    """The symbol's qualified name without decorations, template arguments, parameters or the
-    return type that nm prints in front of function template instances."""
-    s = DECORATIONS.sub("", symbol)
-    depth = 0
-    out = []
-    for ch in s:
-        if ch == "<":
-            depth += 1
-        elif ch == ">":
-            depth -= 1
-        elif ch == "(" and depth == 0:
-            break
-        elif ch == " " and depth == 0 and out and "(" in s and not "".join(out).endswith("operator"):
-            out = []  # what came before was a return type
-        elif depth == 0:
-            out.append(ch)
-    return "".join(out).strip()
-
-
-def without_allocators(text):
-    """Drops the allocator arguments nm spells out (std::vector<T, std::allocator<T> >)."""
-    marker = ",std::allocator<"
-    while marker in text:
-        start = text.index(marker)
-        depth = 0
-        for end in range(start + 1, len(text)):
-            if text[end] == "<":
-                depth += 1
-            elif text[end] == ">":
-                depth -= 1
-                if depth == 0:
-                    break
-        text = text[:start] + text[end + 1:]
-    return text
-
-
-def normalized(text):
-    text = text.replace(" ", "").replace("[abi:cxx11]", "")
-    text = text.replace("std::__cxx11::basic_string<char,std::char_traits<char>,std::allocator<char>>", "std::string")
-    return without_allocators(text)
-
-
-def template_instance(name):
-    """(template name, first template argument) of a name such as `A::f<X, Y>::g`, or None."""
-    depth = 0
-    start = name.find("<")
-    if start < 0:
-        return None
-    for i in range(start, len(name)):
-        if name[i] == "<":
-            depth += 1
-        elif name[i] == ">":
-            depth -= 1
-        if (name[i] == "," and depth == 1) or depth == 0:
-            return name[:start], name[start + 1:i]
-    return None
-
-
-def instance_of(symbol):
-    """The symbol's template name and first argument, normalised, or None."""
-    s = normalized(DECORATIONS.sub("", symbol))
-    depth = 0
-    for i, ch in enumerate(s):
-        if ch == "<":
-            depth += 1
-        elif ch == ">":
-            depth -= 1
-        elif ch == "(" and depth == 0:
-            s = s[:i]
-            break
-    # nm puts a function template instance's return type in front ("void vl::json::...").
-    if s.startswith("void") and not s.startswith("void::"):
-        s = s[len("void"):]
-    return template_instance(s)
-
-
-def is_instance_entry(entry):
-    return "<" in entry
-
-
-def matches_instance(entry, symbol):
-    wanted = template_instance(normalized(entry[len("class "):] if entry.startswith("class ") else entry))
-    return wanted is not None and instance_of(symbol) == wanted
-
-
-def wanted_list(path):
-    if not path.exists():
-        return []
-    return [l.strip() for l in path.read_text().splitlines() if l.strip() and not l.startswith("#")]
-
-
-def matches(entry, name):
-    if entry.startswith("class "):
-        cls = entry[len("class "):]
-        return name == cls or name.startswith(cls + "::")
-    return name == entry
+def version_nodes(path):
+    out = subprocess.run(["readelf", "-VW", path], check=True, capture_output=True, text=True).stdout
+    nodes = []
+    in_definitions = False
+    for line in out.splitlines():
+        if line.startswith("Version definition section"):
+            in_definitions = True
+        elif line.startswith("Version needs section"):
+            in_definitions = False
+        elif in_definitions and "Name:" in line and "Flags: BASE" not in line:
+            nodes.append(line.split("Name:")[1].strip())
+    return nodes
 
 
 def main():
-    symbols_dir = Path(sys.argv[1])
+    symbols_dir, major = Path(sys.argv[1]), sys.argv[2]
     failed = False
-    for arg in sys.argv[2:]:
+    for arg in sys.argv[3:]:
         lib, path = arg.split("=", 1)
-        names = [(s, bare(s)) for s in exported(path)]
-        wanted = wanted_list(symbols_dir / f"{lib}.txt")
+        node = f"VELMORIN_{lib.upper()}_{major}"
+        symbols = exported(path)
+        wanted = kit_exports.wanted_list(symbols_dir / f"{lib}.txt")
         for entry in wanted:
-            if is_instance_entry(entry):
-                found = any(matches_instance(entry, s) for s, _ in names)
+            if kit_exports.is_instance_entry(entry):
+                found = any(kit_exports.matches_instance(entry, s) for s, _ in symbols)
             else:
-                found = any(matches(entry, n) for _, n in names)
+                found = any(kit_exports.matches(entry, kit_exports.bare(s)) for s, _ in symbols)
             if not found:
                 print(f"{lib}: '{entry}' is not exported")
                 failed = True
-        for symbol, name in names:
-            if symbol.startswith(THIRD_PARTY) or name.startswith(THIRD_PARTY):
-                continue
-            if not any(matches(entry, name) for entry in wanted if not is_instance_entry(entry)):
+        for symbol, version in symbols:
+            if not kit_exports.exported_by_list(symbol, wanted):
                 print(f"{lib}: '{symbol}' is exported but not listed")
                 failed = True
-        print(f"{lib}: {len(wanted)} listed names checked, {len(names)} exported symbols")
+            elif version != node:
+                print(f"{lib}: '{symbol}' carries version '{version}', not {node}")
+                failed = True
+        nodes = version_nodes(path)
+        if nodes != [node]:
+            print(f"{lib}: version nodes {nodes}, expected exactly [{node}]")
+            failed = True
+        print(f"{lib}: {len(wanted)} listed names checked, {len(symbols)} exported symbols")
     return 1 if failed else 0
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """libskyrest and libskypush bind libcurl, OpenSSL and libdevscout from the process: they must
-not name them as needed libraries, and they must name the logging library."""
+not name them as needed libraries, and they must name the logging library. Every library stays
+loaded once loaded (NODELETE): it keeps threads and state for the life of the process."""
 import subprocess
 import sys
 
@@ -9,6 +10,7 @@ RULES = {
     "skypush": {"absent": ["libcurl", "libssl", "libcrypto", "libdevscout", "libskyrest"], "present": ["libtracekit"]},
     "devlink": {"absent": ["libskyrest", "libskypush", "libdevscout"], "present": []},
     "devscout": {"absent": ["libskyrest", "libskypush", "libdevlink"], "present": []},
+    "tracekit": {"absent": ["libskyrest", "libskypush", "libdevlink", "libdevscout"], "present": []},
 }
 
 failed = False
@@ -24,5 +26,8 @@ for arg in sys.argv[1:]:
         if not any(n.startswith(name + ".") for n in needed):
             print(f"{lib} does not name {name}: {needed}")
             failed = True
+    if not any("(FLAGS_1)" in l and "NODELETE" in l for l in dynamic.splitlines()):
+        print(f"{lib} may be unloaded (no NODELETE)")
+        failed = True
     print(f"{lib}: needs {', '.join(needed)}")
 sys.exit(1 if failed else 0)

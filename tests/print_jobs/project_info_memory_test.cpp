@@ -130,9 +130,9 @@ class PollingHost : public servicetest::Host {
 };
 
 // The handler releases its record just after the host's call returns: wait for that.
-bool blocksSettleAt(long expected) {
+bool blocksSettleAtMost(long expected) {
   auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (live_blocks.load() != expected) {
+  while (live_blocks.load() > expected) {
     if (std::chrono::steady_clock::now() > until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -151,13 +151,13 @@ TEST_F(ProjectInfoPolling, AThousandAnswersLeaveNothingBehind) {
   constexpr long kBatch = 20;
   for (long i = 0; i < kWarmUp; ++i) client->projectInfo(1);
   ASSERT_TRUE(host.waitProjects(kWarmUp));
-  long baseline = live_blocks.load();
-  ASSERT_TRUE(blocksSettleAt(baseline));
-  baseline = live_blocks.load();
+  // The last warm-up records may still be held by their handlers here, so the count may only
+  // fall below this later; a leak of even one block per answer would end far above it.
+  long const baseline = live_blocks.load();
   for (long done = 0; done < kPolls; done += kBatch) {
     for (long i = 0; i < kBatch; ++i) client->projectInfo(1);
     ASSERT_TRUE(host.waitProjects(kWarmUp + done + kBatch));
   }
-  EXPECT_TRUE(blocksSettleAt(baseline)) << live_blocks.load() - baseline << " blocks more than before";
+  EXPECT_TRUE(blocksSettleAtMost(baseline)) << live_blocks.load() - baseline << " blocks more than before";
   EXPECT_TRUE(host.events.empty());
 }

@@ -25,16 +25,9 @@ bool should_log(const char*, level_enum level) {
 
 void log_(const char* name, source_loc const& location, level_enum level, const char* text) {
   if (!should_log(name, level)) return;
-  auto& s = detail::shared_state();
-  if (s.capturing.load()) {
-    testing::record r{name ? name : "", level, location.filename ? location.filename : "",
-                      location.line, location.funcname ? location.funcname : "", text ? text : ""};
-    std::lock_guard lock(s.mutex);
-    if (s.capturing.load()) {
-      s.records.push_back(std::move(r));
-      return;
-    }
-  }
+#ifdef TRACEKIT_CAPTURE
+  if (detail::capture(name, location, level, text)) return;
+#endif
   static const char* const names[] = {"trace", "debug", "info", "warning", "error", "critical"};
   std::fprintf(stderr, "[%s] [%s] %s (%s:%d)\n", name ? name : "", names[level], text ? text : "",
                location.filename ? location.filename : "?", location.line);

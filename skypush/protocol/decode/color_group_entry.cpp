@@ -1,4 +1,4 @@
-#include <skypush/report/filament.h>
+#include <skypush/detail/report/filament.h>
 
 #include <algorithm>
 #include <iterator>

@@ -4,6 +4,7 @@
 // says, and returns whether the member received a converted value. Only running out of memory
 // leaves a converter as an exception, for the record reader to clean up after.
 
+#include <skyrest/detail/protocol_reflection/json_record.h>
 #include <skyrest/detail/protocol_reflection/log.h>
 #include <skyrest/detail/protocol_reflection/member_kinds.h>
 #include <skyrest/detail/protocol_reflection/numbers.h>

@@ -5,16 +5,19 @@
 // the same position), so it cannot drift from the declaration.
 //
 //   struct RegionResponse { char* country; char* province; char* city; };
-//   VL_JSON_RECORD(RegionResponse, country, province, city)
+//   VL_DESCRIBE_RECORD(RegionResponse, country, province, city)
 //
 // The line goes in the record's namespace, outside the structure. Class templates and
-// records nested in classes use VL_JSON_NESTED_RECORD inside the class body instead.
+// records nested in classes use VL_DESCRIBE_NESTED_RECORD inside the class body instead.
+//
+// This is the description and member walk every library that reads records shares; what a
+// library does with a record is its own on top: libskyrest and libskypush describe records
+// with VL_JSON_RECORD (json_record.h), which adds the hooks of their JSON library, and
+// libdevlink reads its records with its own JSON library over the same walk.
 
 #include <boost/describe/class.hpp>
 #include <boost/describe/members.hpp>
 #include <boost/describe/modifiers.hpp>
-#include <boost/json/value_from.hpp>
-#include <boost/json/value_to.hpp>
 #include <boost/mp11/algorithm.hpp>
 #include <boost/pfr/core.hpp>
 
@@ -100,36 +103,13 @@ inline constexpr bool checked_record = [] {
   return true;
 }();
 
-// Defined in reader.h and writer.h; declared here so that the conversion hooks below can name them.
-template <typename T>
-T read_record(boost::json::value const& value);
-template <typename T>
-void write_record(boost::json::value& out, T const& record);
-
 }  // namespace detail
 }  // namespace vl::json
 
-// The conversion hooks let boost.json's value_to/value_from use the tolerant reader and the
-// writer of this header instead of its own strict handling of described structures.
-#define VL_JSON_RECORD(Type, ...)                                                                \
+#define VL_DESCRIBE_RECORD(Type, ...)                                                            \
   BOOST_DESCRIBE_STRUCT(Type, (), (__VA_ARGS__))                                                 \
-  static_assert(::vl::json::detail::checked_record<Type>);                                       \
-  VL_JSON_DETAIL_CONVERSION_HOOKS(Type, inline)
+  static_assert(::vl::json::detail::checked_record<Type>);
 
 // Inside a class body (class templates, records nested in classes). The declaration check
 // runs where the record is first read, written, copied or released.
-#define VL_JSON_NESTED_RECORD(Type, ...)                                                         \
-  BOOST_DESCRIBE_CLASS(Type, (), (__VA_ARGS__), (), ())                                          \
-  VL_JSON_DETAIL_CONVERSION_HOOKS(Type, friend)
-
-// Templates, so that a hook is only instantiated for a record that is converted that way.
-#define VL_JSON_DETAIL_CONVERSION_HOOKS(Type, specifier)                                         \
-  template <typename Value = ::boost::json::value>                                               \
-  specifier Type tag_invoke(::boost::json::value_to_tag<Type> const&, Value const& value) {      \
-    return ::vl::json::detail::read_record<Type>(value);                                         \
-  }                                                                                              \
-  template <typename Value = ::boost::json::value>                                               \
-  specifier void tag_invoke(::boost::json::value_from_tag const&, Value& out,                    \
-                            Type const& record) {                                                \
-    ::vl::json::detail::write_record(out, record);                                               \
-  }
+#define VL_DESCRIBE_NESTED_RECORD(Type, ...) BOOST_DESCRIBE_CLASS(Type, (), (__VA_ARGS__), (), ())

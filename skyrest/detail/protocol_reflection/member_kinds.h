@@ -5,6 +5,8 @@
 #include <skyrest/detail/protocol_reflection/describe_record.h>
 #include <skyrest/detail/protocol_reflection/packed_color.h>
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -30,5 +32,14 @@ concept integer_member = std::is_integral_v<T> && !std::is_same_v<T, bool> &&
 
 template <typename T>
 concept number_member = integer_member<T> || std::is_floating_point_v<T>;
+
+// A fixed run of numbers inside the record itself (std::array or a plain array): it owns no
+// storage, so a release or a copy has nothing to do for it.
+template <typename T>
+inline constexpr bool is_fixed_number_array = false;
+template <typename E, std::size_t N>
+inline constexpr bool is_fixed_number_array<std::array<E, N>> = std::is_arithmetic_v<E>;
+template <typename E, std::size_t N>
+inline constexpr bool is_fixed_number_array<E[N]> = std::is_arithmetic_v<E>;
 
 }  // namespace vl::json

@@ -3,6 +3,7 @@
 // every char* is freed and nulled, every ArrayWrapper block is released after its elements'
 // own texts and arrays and left {null, 0}. std::string and std::vector members own their
 // storage; the elements of a vector are released, the vector itself is left to its owner.
+// Numbers and fixed arrays of numbers hold nothing to release.
 
 #include <skyrest/detail/protocol_reflection/member_kinds.h>
 
@@ -28,7 +29,8 @@ void free_memory(T& value) noexcept {
     static_assert(detail::checked_record<T>);
     for_each_member<T>([&](auto member) { free_memory(value.*member.pointer); });
   } else {
-    static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string>,
+    static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+                      is_fixed_number_array<T>,
                   "this member type has no release rule");
   }
 }

@@ -1,0 +1,8 @@
+#pragma once
+// The description of DevLinkEvent (devlink/event.h), for the library and its tests.
+
+#include <devlink/event.h>
+
+#include <skyrest/detail/protocol_reflection/describe_record.h>
+
+VL_DESCRIBE_RECORD(DevLinkEvent, event, action, isError, code, msg, topic, msgid, state)

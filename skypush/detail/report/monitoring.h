@@ -1,0 +1,16 @@
+#pragma once
+// The reflection's description of the records in skypush/report/monitoring.h. Only the library (and its
+// tests) read and release reports, so only they include this.
+
+#include <skypush/report/monitoring.h>
+#include <skyrest/detail/protocol_reflection/reflection.h>
+
+namespace Velmorin::SkyPush::Report {
+
+VL_JSON_RECORD(CheckStatus, name, status, padding)
+VL_JSON_RECORD(PrintMonitoring, taskid, checkStatus)
+VL_JSON_RECORD(NetworkQueryReport, ip_addr, bssid, SSID, type, camera_status)
+VL_JSON_RECORD(ResinReport, feed_type, status)
+VL_JSON_RECORD(AutoOpStatus, name, support, editable, status)
+
+}  // namespace Velmorin::SkyPush::Report

@@ -110,7 +110,7 @@ bool ThreadPool::run_one() {
   Job job;
   if (queue_.wait_dequeue_timed(job, wait_usecs)) {
     try {
-      job();
+      if (job) job();  // an empty job is notifyStop's wake-up
     } catch (...) {
       // A job's failure is its own; the worker and the process go on.
     }
@@ -152,7 +152,19 @@ void ThreadPool::wait_idle() const {
 
 void ThreadPool::waitAll() { wait_idle(); }
 
-void ThreadPool::notifyStop() { stop_.exchange(true); }
+void ThreadPool::notifyStop() {
+  stop_.exchange(true);
+  // A sleeping worker would notice the flag only at the end of its wait, so joining a pool
+  // with idle workers would take a whole wait. An empty job per worker wakes each at once;
+  // enqueue_ never queues one, and joinAll drops those no worker took.
+  for (int i = active_.load(); i > 0; --i) {
+    try {
+      if (!queue_.enqueue(Job{})) break;
+    } catch (...) {
+      break;  // the workers still end at the end of their wait
+    }
+  }
+}
 
 void ThreadPool::drop_queued() {
   Job dropped;

@@ -36,7 +36,7 @@ class DEVSCOUT_API ThreadPool {
   void start(int n);
   // Returns once no worker is alive; leaves the queue and the stop flag alone.
   void waitAll();
-  // Refuses new jobs; workers end after their current job or wait.
+  // Refuses new jobs and wakes the waiting workers; each ends after its current job.
   void notifyStop();
   // Destroys every job no worker has taken and returns once no worker is alive. Without
   // notifyStop the pool runs jobs again afterwards. Not concurrently with enqueue_.

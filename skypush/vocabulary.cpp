@@ -4,6 +4,10 @@
 #include <skypush/skypush_constant.h>
 #include <skypush/vocabulary.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
 namespace Velmorin::SkyPush {
 
 namespace {
@@ -132,18 +136,83 @@ constexpr ActionRow actionTable[] = {
 static_assert(std::size(eventTable) == 30);
 static_assert(std::size(actionTable) == 74);
 
+// The rows of each event, in table order, so that a lookup (one per received message) compares
+// only the names of its own event. Built at compile time from the table above.
+constexpr int lastEvent = EVENT_PERIPHERIE;
+
+struct ActionIndex {
+  std::uint8_t rows[std::size(actionTable)] = {};
+  std::uint8_t begin[lastEvent + 2] = {};  // rows of event e: rows[begin[e]] up to rows[begin[e + 1]]
+};
+
+constexpr ActionIndex makeActionIndex() {
+  ActionIndex index;
+  std::size_t next = 0;
+  for (int event = 0; event <= lastEvent; ++event) {
+    index.begin[event] = static_cast<std::uint8_t>(next);
+    for (std::size_t row = 0; row < std::size(actionTable); ++row)
+      if (actionTable[row].event == event) index.rows[next++] = static_cast<std::uint8_t>(row);
+  }
+  index.begin[lastEvent + 1] = static_cast<std::uint8_t>(next);
+  return index;
+}
+
+constexpr ActionIndex actionIndex = makeActionIndex();
+
+// The event rows by the length of their names, in table order, for the same reason.
+constexpr std::size_t longestEventName = [] {
+  std::size_t longest = 0;
+  for (auto const& row : eventTable) longest = row.name.size() > longest ? row.name.size() : longest;
+  return longest;
+}();
+
+struct EventIndex {
+  std::uint8_t rows[std::size(eventTable)] = {};
+  std::uint8_t begin[longestEventName + 2] = {};  // names of length n: rows[begin[n]] up to rows[begin[n + 1]]
+};
+
+constexpr EventIndex makeEventIndex() {
+  EventIndex index;
+  std::size_t next = 0;
+  for (std::size_t length = 0; length <= longestEventName; ++length) {
+    index.begin[length] = static_cast<std::uint8_t>(next);
+    for (std::size_t row = 0; row < std::size(eventTable); ++row)
+      if (eventTable[row].name.size() == length) index.rows[next++] = static_cast<std::uint8_t>(row);
+  }
+  index.begin[longestEventName + 1] = static_cast<std::uint8_t>(next);
+  return index;
+}
+
+constexpr EventIndex eventIndex = makeEventIndex();
+
+// The names are short: comparing in place beats a library call.
+bool sameName(std::string_view row, std::string_view name) {
+  if (row.size() != name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (row[i] != name[i]) return false;
+  return true;
+}
+static_assert(actionIndex.begin[lastEvent + 1] == std::size(actionTable), "every action row has an event in range");
+
 }  // namespace
 
 CloudEventType eventNumber(std::string_view name) {
-  for (auto const& row : eventTable)
-    if (row.name == name) return row.event;
+  if (name.size() <= longestEventName) {
+    for (std::size_t at = eventIndex.begin[name.size()]; at < eventIndex.begin[name.size() + 1]; ++at) {
+      EventRow const& row = eventTable[eventIndex.rows[at]];
+      if (sameName(row.name, name)) return row.event;
+    }
+  }
   SKYPUSH_LOG(warn, "未知道事件:{}", name);
   return EVENT_NONE;
 }
 
 CloudActionType actionNumber(CloudEventType event, std::string_view name) {
-  for (auto const& row : actionTable)
-    if (row.event == event && row.name == name) return row.action;
+  if (event < 0 || event > lastEvent) return ACTION_NONE;
+  for (std::size_t at = actionIndex.begin[event]; at < actionIndex.begin[event + 1]; ++at) {
+    ActionRow const& row = actionTable[actionIndex.rows[at]];
+    if (sameName(row.name, name)) return row.action;
+  }
   return ACTION_NONE;
 }
 

@@ -6,6 +6,7 @@
 #include <boost/json/fwd.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace Velmorin::SkyPush {
@@ -24,20 +25,24 @@ struct CloudEventPack {
   // for behind them.
   static constexpr std::size_t devicePrefixLength = 41;
 
-  // Fills the event (texts are fresh heap copies, see releaseEvent); false, with nothing
-  // allocated, when the type or the action is not in the vocabulary.
+  // Fills the event (its texts are fresh heap copies in one block, see releaseEvent); false,
+  // with nothing allocated, when the type or the action is not in the vocabulary.
   bool toEvent(SkyPushEvent& event, const char* topic) const;
 
-  // The segment that follows the first '/' at or after the prefix, up to the next '/'; null
-  // when the topic is shorter or the segment is not closed by a '/'.
+  // The segment that follows the first '/' at or after the prefix, up to the next '/', as a
+  // heap text; null when the topic is shorter or the segment is not closed by a '/'.
   static void getDevice(char*& device, const char* topic);
+  // The same segment within the topic; nothing in the same cases.
+  static std::optional<std::string_view> deviceOf(const char* topic);
 };
 
 // Reads the members by their keys. A value that is not an object leaves every member at its
 // default; a member of the wrong kind or range stays at its default and is logged.
 void readEnvelope(boost::json::value const& message, CloudEventPack& envelope);
+// The same, also giving the message's member "data" in the same walk (null when it has none).
+void readEnvelope(boost::json::value const& message, CloudEventPack& envelope, boost::json::value const*& data);
 
-// Frees the event's texts and nulls them; safe to call twice.
+// Frees the texts toEvent made and nulls them; safe to call twice.
 void releaseEvent(SkyPushEvent& event) noexcept;
 
 }  // namespace Velmorin::SkyPush

@@ -175,32 +175,39 @@ bool BaseClient::SendRequest(const char* url, int method, const char* body, unsi
     // until the job is queued, so a release on another thread waits for it.
     std::string token, language, device;
     std::optional<skyrest::SendUnderWay> underWay;
+    // A refusal is answered on this thread once the lock is left (the host may release the
+    // client inside that answer); the send is registered with the life by then all the same.
+    enum class Refusal { none, noUrl, noToken } refusal = Refusal::none;
     {
-      // The lock is held through a reference of this frame's own: the host may release the
-      // client inside an answer given on this thread (no token), and the unlock must not touch
-      // freed memory.
-      std::shared_ptr<std::recursive_mutex> const mutex = d->mutex;
-      std::lock_guard lock(*mutex);
+      std::lock_guard lock(*d->mutex);
       if (!handler) {
         SKYREST_LOG_ERROR("SEND FAILED: no reply handler[url:{},method:{}]", shownUrl, method);
         return false;
       }
+      underWay.emplace(reply->life());
       if (!url || !*url) {
-        SKYREST_LOG_ERROR("SEND FAILED: no URL for the request[method:{}]", method);
-        answerNow(*reply, kNotSent);
-        return false;
+        refusal = Refusal::noUrl;
+      } else {
+        d->applyOptions();
+        if (needToken && d->token.empty()) {
+          refusal = Refusal::noToken;
+        } else {
+          token = d->token;
+          language = d->language;
+          device = d->device;
+        }
       }
-      d->applyOptions();
-      if (needToken && d->token.empty()) {
-        answerNow(*reply, skyrest::kTokenExpired);
-        SKYREST_LOG_ERROR("SEND FAILED: Token not obtained[url:{},method:{}]", shownUrl, method);
-        SKYREST_LOG_ERROR("SEND FAILED:[url:{},method:{}] error code {}", shownUrl, method, false);
-        return false;
-      }
-      token = d->token;
-      language = d->language;
-      device = d->device;
-      underWay.emplace(d->life);
+    }
+    if (refusal == Refusal::noUrl) {
+      SKYREST_LOG_ERROR("SEND FAILED: no URL for the request[method:{}]", method);
+      answerNow(*reply, kNotSent);
+      return false;
+    }
+    if (refusal == Refusal::noToken) {
+      answerNow(*reply, skyrest::kTokenExpired);
+      SKYREST_LOG_ERROR("SEND FAILED: Token not obtained[url:{},method:{}]", shownUrl, method);
+      SKYREST_LOG_ERROR("SEND FAILED:[url:{},method:{}] error code {}", shownUrl, method, false);
+      return false;
     }
 
     GlobalConfig* const config = globalConfig();

@@ -45,18 +45,18 @@ bool ClientLife::deliveringHere() const { return deliveringLife == this; }
 int ClientLife::sendsHere() const {
   int count = 0;
   for (SendUnderWay const* send = innermostSend; send != nullptr; send = send->outer_)
-    if (send->life_.get() == this) ++count;
+    if (&send->life_ == this) ++count;
   return count;
 }
 
-SendUnderWay::SendUnderWay(std::shared_ptr<ClientLife> life) : life_(std::move(life)), outer_(innermostSend) {
-  life_->sending_.fetch_add(1);
+SendUnderWay::SendUnderWay(ClientLife& life) : life_(life), outer_(innermostSend) {
+  life_.sending_.fetch_add(1);
   innermostSend = this;
 }
 
 SendUnderWay::~SendUnderWay() {
   innermostSend = outer_;
-  ClientLife& life = *life_;
+  ClientLife& life = life_;
   life.sending_.fetch_sub(1);
   if (life.retiring_.load()) {
     std::lock_guard lock(life.mutex_);

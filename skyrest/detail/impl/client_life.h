@@ -39,18 +39,20 @@ class ClientLife {
 
 // A request being composed and queued on this thread without the client's lock: the client's
 // retire() waits for it, so the client and its pool stay until the request is queued. Made
-// while the client's lock is held (retire's caller takes that lock first); holds the life
-// through a reference of its own, so its end touches nothing of a client released meanwhile.
+// while the client's lock is held (retire's caller takes that lock first). The caller keeps the
+// life for longer than this (the send's pending reply holds it), so its end touches nothing of a
+// client released meanwhile; it takes no reference of its own, which every thread's sends would
+// count on one shared counter.
 class SendUnderWay {
  public:
-  explicit SendUnderWay(std::shared_ptr<ClientLife> life);
+  explicit SendUnderWay(ClientLife& life);
   ~SendUnderWay();
   SendUnderWay(SendUnderWay const&) = delete;
   SendUnderWay& operator=(SendUnderWay const&) = delete;
 
  private:
   friend class ClientLife;
-  std::shared_ptr<ClientLife> life_;
+  ClientLife& life_;
   SendUnderWay* outer_;  // the send under way on this thread around this one, if any
 };
 

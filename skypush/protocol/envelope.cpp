@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <string_view>
 #include <limits>
@@ -120,7 +121,9 @@ void readEnvelope(boost::json::value const& message, CloudEventPack& envelope, b
   if (tracing) SKYPUSH_TRACE_OUT("");
 }
 
-bool CloudEventPack::toEvent(SkyPushEvent& event, const char* topic) const {
+bool CloudEventPack::toEvent(SkyPushEvent& event, const char* topic) const { return toEvent(event, topic, {}); }
+
+bool CloudEventPack::toEvent(SkyPushEvent& event, const char* topic, std::span<char> room) const {
   event = SkyPushEvent{};
   event.event = eventNumber(type);
   if (event.event == EVENT_NONE) return false;
@@ -131,13 +134,13 @@ bool CloudEventPack::toEvent(SkyPushEvent& event, const char* topic) const {
   }
   event.code = static_cast<std::int32_t>(static_cast<std::uint32_t>(code));
   event.isError = code != 200 ? 1 : 0;
-  // The five texts share one heap block, state first: they live and go together, and every
-  // received message makes one, so one allocation instead of five is a good part of its cost.
+  // The five texts share one block, state first: they live and go together, and every received
+  // message makes one. The caller's room serves when they fit, so most messages allocate none.
   std::string_view const topicText(topic);
   std::optional<std::string_view> const device = deviceOf(topic);
   std::size_t const size = state.size() + msgid.size() + msg.size() + topicText.size() + 4 +
                            (device ? device->size() + 1 : 0);
-  auto* const block = static_cast<char*>(std::malloc(size));
+  char* const block = size <= room.size() ? room.data() : static_cast<char*>(std::malloc(size));
   if (block == nullptr) throw std::bad_alloc();
   char* next = block;
   auto const place = [&next](std::string_view text) {
@@ -170,9 +173,13 @@ void CloudEventPack::getDevice(char*& device, const char* topic) {
   if (std::optional<std::string_view> const found = deviceOf(topic)) device = copyText(*found);
 }
 
-void releaseEvent(SkyPushEvent& event) noexcept {
+void releaseEvent(SkyPushEvent& event) noexcept { releaseEvent(event, {}); }
+
+void releaseEvent(SkyPushEvent& event, std::span<char const> room) noexcept {
   // The block toEvent made starts with the state text.
-  std::free(event.state);
+  std::less<char const*> const before;
+  bool const inRoom = !room.empty() && !before(event.state, room.data()) && before(event.state, room.data() + room.size());
+  if (!inRoom) std::free(event.state);
   for (char** text : {&event.msg, &event.topic, &event.msgid, &event.state, &event.device}) *text = nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace Velmorin::SkyPush {
@@ -28,6 +29,10 @@ struct CloudEventPack {
   // Fills the event (its texts are fresh heap copies in one block, see releaseEvent); false,
   // with nothing allocated, when the type or the action is not in the vocabulary.
   bool toEvent(SkyPushEvent& event, const char* topic) const;
+  // The same, with the texts placed in room when they fit there (the caller keeps room for as
+  // long as the event); otherwise in a heap block. releaseEvent with the same room frees only
+  // the heap block.
+  bool toEvent(SkyPushEvent& event, const char* topic, std::span<char> room) const;
 
   // The segment that follows the first '/' at or after the prefix, up to the next '/', as a
   // heap text; null when the topic is shorter or the segment is not closed by a '/'.
@@ -44,5 +49,7 @@ void readEnvelope(boost::json::value const& message, CloudEventPack& envelope, b
 
 // Frees the texts toEvent made and nulls them; safe to call twice.
 void releaseEvent(SkyPushEvent& event) noexcept;
+// The same for an event whose texts toEvent may have placed in room.
+void releaseEvent(SkyPushEvent& event, std::span<char const> room) noexcept;
 
 }  // namespace Velmorin::SkyPush

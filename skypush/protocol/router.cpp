@@ -16,10 +16,16 @@ namespace Velmorin::SkyPush {
 
 namespace {
 
-// Releases the event's texts however the route ends, a throw included.
+// Room for the event's texts of most messages, and their release however the route ends, a
+// throw included.
 struct EventTexts {
+  explicit EventTexts(SkyPushEvent& event) : event(event) {}
+  EventTexts(EventTexts const&) = delete;
+  EventTexts& operator=(EventTexts const&) = delete;
+  ~EventTexts() { releaseEvent(event, room); }
+
   SkyPushEvent& event;
-  ~EventTexts() { releaseEvent(event); }
+  char room[512];  // left unset: toEvent writes what it places
 };
 
 // Parses the whole payload as one JSON text; nothing on failure (already logged).
@@ -128,11 +134,11 @@ bool HandlerRouter::Router(const char* topic, const char* payload, std::uint32_t
   boost::json::value const* const data = dataMember != nullptr && !dataMember->is_null() ? dataMember : &*message;
 
   SkyPushEvent event{};
-  if (!envelope.toEvent(event, topic)) {
+  EventTexts texts{event};
+  if (!envelope.toEvent(event, topic, texts.room)) {
     if (tracing) SKYPUSH_TRACE_OUT("unrecognized event type:{}", topic);
     return false;
   }
-  EventTexts const release{event};
 
   std::uint32_t const crc = crc32(payload, length);
   if (event.device == nullptr) {

@@ -136,54 +136,39 @@ constexpr ActionRow actionTable[] = {
 static_assert(std::size(eventTable) == 30);
 static_assert(std::size(actionTable) == 74);
 
-// The rows of each event, in table order, so that a lookup (one per received message) compares
-// only the names of its own event. Built at compile time from the table above.
-constexpr int lastEvent = EVENT_PERIPHERIE;
-
-struct ActionIndex {
-  std::uint8_t rows[std::size(actionTable)] = {};
-  std::uint8_t begin[lastEvent + 2] = {};  // rows of event e: rows[begin[e]] up to rows[begin[e + 1]]
+// A table's rows grouped by a small number (an action's event, an event name's length), in table
+// order, so that a lookup (one per received message) compares only the names of its own group.
+// Built at compile time: the rows of group g are rows[begin[g]] up to rows[begin[g + 1]].
+template <std::size_t Rows, std::size_t Groups>
+struct GroupIndex {
+  std::uint8_t rows[Rows] = {};
+  std::uint8_t begin[Groups + 1] = {};
 };
 
-constexpr ActionIndex makeActionIndex() {
-  ActionIndex index;
+template <std::size_t Groups, typename Row, std::size_t Rows, typename GroupOf>
+constexpr GroupIndex<Rows, Groups> makeGroupIndex(Row const (&table)[Rows], GroupOf groupOf) {
+  GroupIndex<Rows, Groups> index;
   std::size_t next = 0;
-  for (int event = 0; event <= lastEvent; ++event) {
-    index.begin[event] = static_cast<std::uint8_t>(next);
-    for (std::size_t row = 0; row < std::size(actionTable); ++row)
-      if (actionTable[row].event == event) index.rows[next++] = static_cast<std::uint8_t>(row);
+  for (std::size_t group = 0; group < Groups; ++group) {
+    index.begin[group] = static_cast<std::uint8_t>(next);
+    for (std::size_t row = 0; row < Rows; ++row)
+      if (static_cast<std::size_t>(groupOf(table[row])) == group) index.rows[next++] = static_cast<std::uint8_t>(row);
   }
-  index.begin[lastEvent + 1] = static_cast<std::uint8_t>(next);
+  index.begin[Groups] = static_cast<std::uint8_t>(next);
   return index;
 }
 
-constexpr ActionIndex actionIndex = makeActionIndex();
+constexpr int lastEvent = EVENT_PERIPHERIE;
+constexpr auto actionIndex =
+    makeGroupIndex<lastEvent + 1>(actionTable, [](ActionRow const& row) { return static_cast<int>(row.event); });
 
-// The event rows by the length of their names, in table order, for the same reason.
 constexpr std::size_t longestEventName = [] {
   std::size_t longest = 0;
   for (auto const& row : eventTable) longest = row.name.size() > longest ? row.name.size() : longest;
   return longest;
 }();
-
-struct EventIndex {
-  std::uint8_t rows[std::size(eventTable)] = {};
-  std::uint8_t begin[longestEventName + 2] = {};  // names of length n: rows[begin[n]] up to rows[begin[n + 1]]
-};
-
-constexpr EventIndex makeEventIndex() {
-  EventIndex index;
-  std::size_t next = 0;
-  for (std::size_t length = 0; length <= longestEventName; ++length) {
-    index.begin[length] = static_cast<std::uint8_t>(next);
-    for (std::size_t row = 0; row < std::size(eventTable); ++row)
-      if (eventTable[row].name.size() == length) index.rows[next++] = static_cast<std::uint8_t>(row);
-  }
-  index.begin[longestEventName + 1] = static_cast<std::uint8_t>(next);
-  return index;
-}
-
-constexpr EventIndex eventIndex = makeEventIndex();
+constexpr auto eventIndex =
+    makeGroupIndex<longestEventName + 1>(eventTable, [](EventRow const& row) { return row.name.size(); });
 
 // The names are short: comparing in place beats a library call.
 bool sameName(std::string_view row, std::string_view name) {

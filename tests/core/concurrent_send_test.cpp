@@ -213,13 +213,7 @@ TEST(OneClientManyThreads, AClientReleasedInsideAReplyThatArrivesWithinItsOwnSen
   cloud_setPrefix(cloud.url("/api").c_str());
   cloud.route("*", "/api/portal/index/feedback", standin::jsonReply(R"({"code":1,"msg":"ok","data":""})"));
   InlinePool pool;
-  struct Releasing : EventLog {
-    ICloudClient* client = nullptr;
-    void event(CloudEvent const* e) override {
-      EventLog::event(e);
-      if (ICloudClient* const c = std::exchange(client, nullptr)) c->release();
-    }
-  } handler;
+  coretest::ReleasingEventLog handler;
   auto* client = dynamic_cast<CloudClient*>(cloud_newCloudClient(&handler, &pool));
   ASSERT_NE(client, nullptr);
   handler.client = client;

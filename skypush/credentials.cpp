@@ -21,6 +21,7 @@ namespace {
 bool digestAvailable() {
   return SKYPUSH_OPENSSL(EVP_MD_CTX_new) != nullptr && SKYPUSH_OPENSSL(EVP_MD_CTX_free) != nullptr &&
          SKYPUSH_OPENSSL(EVP_DigestInit_ex) != nullptr && SKYPUSH_OPENSSL(EVP_md5) != nullptr &&
+         SKYPUSH_OPENSSL(EVP_MD_CTX_copy_ex) != nullptr &&
          SKYPUSH_OPENSSL(EVP_DigestUpdate) != nullptr && SKYPUSH_OPENSSL(EVP_DigestFinal_ex) != nullptr;
 }
 

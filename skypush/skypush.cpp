@@ -1,6 +1,7 @@
 #include <skypush/skypush.h>
 
 #include <skypush/log.h>
+#include <skypush/protocol/payload_excerpt.h>
 #include <skypush/protocol/router.h>
 
 #include <cstdlib>
@@ -34,7 +35,7 @@ void DestroyInstance(HandlerRouter* router) { delete router; }
 bool PushMessage(HandlerRouter* router, const char* topic, const char* payload, std::uint32_t length) {
   if (router == nullptr || topic == nullptr || (payload == nullptr && length > 0)) return false;
   if (payload == nullptr) payload = "";
-  std::string_view const text(payload, length);
+  PayloadExcerpt const text{std::string_view(payload, length)};
   try {
     return router->Router(topic, payload, length);
   } catch (std::exception const& failure) {

@@ -4,6 +4,10 @@
 #include <skypush/skypush_constant.h>
 #include <skypush/vocabulary.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
 namespace Velmorin::SkyPush {
 
 namespace {
@@ -132,18 +136,68 @@ constexpr ActionRow actionTable[] = {
 static_assert(std::size(eventTable) == 30);
 static_assert(std::size(actionTable) == 74);
 
+// A table's rows grouped by a small number (an action's event, an event name's length), in table
+// order, so that a lookup (one per received message) compares only the names of its own group.
+// Built at compile time: the rows of group g are rows[begin[g]] up to rows[begin[g + 1]].
+template <std::size_t Rows, std::size_t Groups>
+struct GroupIndex {
+  std::uint8_t rows[Rows] = {};
+  std::uint8_t begin[Groups + 1] = {};
+};
+
+template <std::size_t Groups, typename Row, std::size_t Rows, typename GroupOf>
+constexpr GroupIndex<Rows, Groups> makeGroupIndex(Row const (&table)[Rows], GroupOf groupOf) {
+  GroupIndex<Rows, Groups> index;
+  std::size_t next = 0;
+  for (std::size_t group = 0; group < Groups; ++group) {
+    index.begin[group] = static_cast<std::uint8_t>(next);
+    for (std::size_t row = 0; row < Rows; ++row)
+      if (static_cast<std::size_t>(groupOf(table[row])) == group) index.rows[next++] = static_cast<std::uint8_t>(row);
+  }
+  index.begin[Groups] = static_cast<std::uint8_t>(next);
+  return index;
+}
+
+constexpr int lastEvent = EVENT_PERIPHERIE;
+constexpr auto actionIndex =
+    makeGroupIndex<lastEvent + 1>(actionTable, [](ActionRow const& row) { return static_cast<int>(row.event); });
+
+constexpr std::size_t longestEventName = [] {
+  std::size_t longest = 0;
+  for (auto const& row : eventTable) longest = row.name.size() > longest ? row.name.size() : longest;
+  return longest;
+}();
+constexpr auto eventIndex =
+    makeGroupIndex<longestEventName + 1>(eventTable, [](EventRow const& row) { return row.name.size(); });
+
+// The names are short: comparing in place beats a library call.
+bool sameName(std::string_view row, std::string_view name) {
+  if (row.size() != name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (row[i] != name[i]) return false;
+  return true;
+}
+static_assert(actionIndex.begin[lastEvent + 1] == std::size(actionTable), "every action row has an event in range");
+
 }  // namespace
 
 CloudEventType eventNumber(std::string_view name) {
-  for (auto const& row : eventTable)
-    if (row.name == name) return row.event;
+  if (name.size() <= longestEventName) {
+    for (std::size_t at = eventIndex.begin[name.size()]; at < eventIndex.begin[name.size() + 1]; ++at) {
+      EventRow const& row = eventTable[eventIndex.rows[at]];
+      if (sameName(row.name, name)) return row.event;
+    }
+  }
   SKYPUSH_LOG(warn, "未知道事件:{}", name);
   return EVENT_NONE;
 }
 
 CloudActionType actionNumber(CloudEventType event, std::string_view name) {
-  for (auto const& row : actionTable)
-    if (row.event == event && row.name == name) return row.action;
+  if (event < 0 || event > lastEvent) return ACTION_NONE;
+  for (std::size_t at = actionIndex.begin[event]; at < actionIndex.begin[event + 1]; ++at) {
+    ActionRow const& row = actionTable[actionIndex.rows[at]];
+    if (sameName(row.name, name)) return row.action;
+  }
   return ACTION_NONE;
 }
 

@@ -1,7 +1,8 @@
 // Requests composed and queued per second through the client's send path (URL, default and
 // signed headers, body copy, reply handler, job), on a pool that discards every job, with 1, 4
-// and 16 host threads. The baseline queues the same body copy and an empty handler without
-// any composition, in the same run, so the figures read as ratios.
+// and 16 host threads on one client. The baseline queues the same body copy and an empty
+// handler without any composition, in the same run, so the figures read as ratios; the one that
+// matters for threads is a thread count's requests per second against one thread's.
 #include <skyrest/cloud_api.h>
 #include <skyrest/detail/impl/cloud_client.h>
 #include <skyrest/detail/impl/function_handler.h>
@@ -56,9 +57,8 @@ void BM_SendRequest(benchmark::State& state) {
 }
 BENCHMARK(BM_SendRequest)->Threads(1)->Threads(4)->Threads(16)->UseRealTime();
 
-// The URL form runs entirely under the client mutex (but for making the handler's holder), so
-// its single-thread time is the time the mutex is held per request.
-void BM_MutexHeldPerRequest(benchmark::State& state) {
+// The URL form, which every call reaches after the endpoint's URL is composed.
+void BM_SendToUrl(benchmark::State& state) {
   std::string const url = "https://service.invalid/p/p/craftdesk/api/user/public/login";
   for (auto _ : state) {
     bool const sent = shared.client->SendRequest(url.c_str(), 1, body.data(), body.size(), newHandler(),
@@ -67,7 +67,7 @@ void BM_MutexHeldPerRequest(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_MutexHeldPerRequest)->Threads(1)->UseRealTime();
+BENCHMARK(BM_SendToUrl)->Threads(1)->Threads(4)->UseRealTime();
 
 // Baseline: the least any send path does, a body copy and a handler handed to the pool.
 void BM_Baseline_QueueBodyAndHandler(benchmark::State& state) {

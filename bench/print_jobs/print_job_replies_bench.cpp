@@ -2,12 +2,15 @@
 // member, nested record and array set) and a page of 100 print tasks, read and released,
 // against the bare boost::json::parse of the same bytes. Logging off. The figures that matter
 // are the ratios within one run.
+// The arena baseline parses the same bytes as the reader does (bench/reflection/parse_baselines.h).
 
 #include "print_jobs/record_fixtures.h"
 
 #include <skyrest/detail/records/print_job_lists.h>
 #include <skyrest/detail/records/print_job_project.h>
 #include <tracekit/capture.h>
+
+#include "bench/reflection/parse_baselines.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/json/parse.hpp>
@@ -55,25 +58,24 @@ void decodeAndRelease(benchmark::State& state, std::string const& text) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void bareParse(benchmark::State& state, std::string const& text) {
-  for (auto _ : state) {
-    auto value = boost::json::parse(text);
-    benchmark::DoNotOptimize(value);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
+using decodebench::bareParse;
+using decodebench::parseInArena;
 
 void BM_ProjectInfoDecode(benchmark::State& state) { decodeAndRelease<ProjectInfoResponse>(state, projectReply()); }
 void BM_ProjectInfoParseBaseline(benchmark::State& state) { bareParse(state, projectReply()); }
+void BM_ProjectInfoArenaParseBaseline(benchmark::State& state) { parseInArena(state, projectReply()); }
 void BM_TaskPageDecode(benchmark::State& state) {
   decodeAndRelease<std::vector<PrintTaskResponse>>(state, taskPage());
 }
 void BM_TaskPageParseBaseline(benchmark::State& state) { bareParse(state, taskPage()); }
+void BM_TaskPageArenaParseBaseline(benchmark::State& state) { parseInArena(state, taskPage()); }
 
 }  // namespace
 
 BENCHMARK(BM_ProjectInfoDecode);
 BENCHMARK(BM_ProjectInfoParseBaseline);
+BENCHMARK(BM_ProjectInfoArenaParseBaseline);
 BENCHMARK(BM_TaskPageDecode);
 BENCHMARK(BM_TaskPageParseBaseline);
+BENCHMARK(BM_TaskPageArenaParseBaseline);
 BENCHMARK_MAIN();

@@ -2,9 +2,12 @@
 // printers and one full printer detail, read and released, against the bare
 // boost::json::parse of the same bytes. Logging off. The figures that matter are the ratios
 // within one run.
+// The arena baseline parses the same bytes as the reader does (bench/reflection/parse_baselines.h).
 
 #include <skyrest/detail/records/printer_detail.h>
 #include <skyrest/detail/records/printer_list.h>
+
+#include "bench/reflection/parse_baselines.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/json/parse.hpp>
@@ -115,25 +118,24 @@ void decodeAndRelease(benchmark::State& state, std::string const& text) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void bareParse(benchmark::State& state, std::string const& text) {
-  for (auto _ : state) {
-    auto value = boost::json::parse(text);
-    benchmark::DoNotOptimize(value);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
+using decodebench::bareParse;
+using decodebench::parseInArena;
 
 void BM_PrinterListDecode(benchmark::State& state) {
   decodeAndRelease<std::vector<PrinterResponse>>(state, printerList(100));
 }
 void BM_PrinterListParseBaseline(benchmark::State& state) { bareParse(state, printerList(100)); }
+void BM_PrinterListArenaParseBaseline(benchmark::State& state) { parseInArena(state, printerList(100)); }
 void BM_PrinterDetailDecode(benchmark::State& state) { decodeAndRelease<PrinterDetailResponse>(state, printerDetail()); }
 void BM_PrinterDetailParseBaseline(benchmark::State& state) { bareParse(state, printerDetail()); }
+void BM_PrinterDetailArenaParseBaseline(benchmark::State& state) { parseInArena(state, printerDetail()); }
 
 }  // namespace
 
 BENCHMARK(BM_PrinterListDecode);
 BENCHMARK(BM_PrinterListParseBaseline);
+BENCHMARK(BM_PrinterListArenaParseBaseline);
 BENCHMARK(BM_PrinterDetailDecode);
 BENCHMARK(BM_PrinterDetailParseBaseline);
+BENCHMARK(BM_PrinterDetailArenaParseBaseline);
 BENCHMARK_MAIN();

@@ -1,9 +1,12 @@
 // load_from_json of a list reply of 100 records (about 20 members each: numbers, texts, one
 // nested record, one array) against the bare boost::json::parse of the same bytes, logging off.
 // The figure that matters is the ratio of the two, measured in the same run.
+// The arena baseline parses the same bytes as the reader does (bench/reflection/parse_baselines.h).
 
 #include <skyrest/detail/protocol_reflection/reflection.h>
 #include <tracekit/capture.h>
+
+#include "bench/reflection/parse_baselines.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/json/parse.hpp>
@@ -80,6 +83,12 @@ void BM_BareParse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_BareParse);
+
+void BM_ArenaParse(benchmark::State& state) {
+  velmorin::logger::testing::set_level(velmorin::logger::off);
+  decodebench::parseInArena(state, reply());
+}
+BENCHMARK(BM_ArenaParse);
 
 // The reader alone: the record's release runs outside the timed part.
 void BM_LoadFromJson(benchmark::State& state) {

@@ -2,9 +2,12 @@
 // 47-member profile and a list of 250 countries, read and released, against the bare
 // boost::json::parse of the same bytes; and the host's copy of a profile against strdup of the
 // same texts. Logging off. The figures that matter are the ratios within one run.
+// The arena baseline parses the same bytes as the reader does (bench/reflection/parse_baselines.h).
 
 #include <skyrest/detail/records/account.h>
 #include <skyrest/detail/records/reference_data.h>
+
+#include "bench/reflection/parse_baselines.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/json/parse.hpp>
@@ -56,20 +59,17 @@ void decodeAndRelease(benchmark::State& state, std::string const& text) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void bareParse(benchmark::State& state, std::string const& text) {
-  for (auto _ : state) {
-    auto value = boost::json::parse(text);
-    benchmark::DoNotOptimize(value);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
+using decodebench::bareParse;
+using decodebench::parseInArena;
 
 void BM_ProfileDecode(benchmark::State& state) { decodeAndRelease<UserInfo>(state, profileReply()); }
 void BM_ProfileParseBaseline(benchmark::State& state) { bareParse(state, profileReply()); }
+void BM_ProfileArenaParseBaseline(benchmark::State& state) { parseInArena(state, profileReply()); }
 void BM_CountriesDecode(benchmark::State& state) {
   decodeAndRelease<std::vector<CountryResponse>>(state, countryReply(250));
 }
 void BM_CountriesParseBaseline(benchmark::State& state) { bareParse(state, countryReply(250)); }
+void BM_CountriesArenaParseBaseline(benchmark::State& state) { parseInArena(state, countryReply(250)); }
 
 void BM_ProfileHostCopy(benchmark::State& state) {
   std::string const text = profileReply();
@@ -111,8 +111,10 @@ void BM_ProfileStrdupBaseline(benchmark::State& state) {
 
 BENCHMARK(BM_ProfileDecode);
 BENCHMARK(BM_ProfileParseBaseline);
+BENCHMARK(BM_ProfileArenaParseBaseline);
 BENCHMARK(BM_CountriesDecode);
 BENCHMARK(BM_CountriesParseBaseline);
+BENCHMARK(BM_CountriesArenaParseBaseline);
 BENCHMARK(BM_ProfileHostCopy);
 BENCHMARK(BM_ProfileStrdupBaseline);
 BENCHMARK_MAIN();

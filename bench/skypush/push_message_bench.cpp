@@ -1,10 +1,13 @@
-// PushMessage with a route that does nothing, against boost::json::parse of the same bytes.
+// PushMessage with a route that does nothing, against boost::json::parse of the same bytes
+// with the same allocator as PushMessage (a monotonic resource over a 4 KiB buffer on the
+// stack), and with the default allocator for reference. Read the figures as ratios in one run.
 #include "payloads.h"
 
 #include <skypush/protocol/router.h>
 #include <skypush/skypush.h>
 
 #include <benchmark/benchmark.h>
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 
 using namespace skypush_bench;
@@ -24,7 +27,21 @@ HandlerRouter& router() {
   return *instance;
 }
 
+// The baseline: the parse PushMessage makes, with the same allocator, and nothing else.
 void bareParse(benchmark::State& state, std::string payload) {
+  std::uint64_t n = 1;
+  for (auto _ : state) {
+    stamp(payload, ++n);
+    unsigned char buffer[4096];
+    boost::json::monotonic_resource resource(buffer, sizeof buffer);
+    benchmark::DoNotOptimize(boost::json::parse(payload, &resource));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload.size()));
+  state.counters["bytes"] = static_cast<double>(payload.size());
+}
+
+// The same parse with the default allocator, as an earlier baseline measured it.
+void defaultAllocatorParse(benchmark::State& state, std::string payload) {
   std::uint64_t n = 1;
   for (auto _ : state) {
     stamp(payload, ++n);
@@ -49,8 +66,10 @@ void pushMessage(benchmark::State& state, std::string payload) {
 }
 
 BENCHMARK_CAPTURE(bareParse, event_only, eventOnly());
+BENCHMARK_CAPTURE(defaultAllocatorParse, event_only, eventOnly());
 BENCHMARK_CAPTURE(pushMessage, event_only, eventOnly());
 BENCHMARK_CAPTURE(bareParse, medium_report, mediumReport());
+BENCHMARK_CAPTURE(defaultAllocatorParse, medium_report, mediumReport());
 BENCHMARK_CAPTURE(pushMessage, medium_report, mediumReport());
 
 }  // namespace

@@ -3,32 +3,36 @@
 #include <skypush/log.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 
 namespace Velmorin::SkyPush {
 
 std::int64_t DuplicateFilter::wallClock() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  // Whole seconds are all the filter needs; time() gives them without reading the fine clock,
+  // which costs more than the rest of the filter for every message.
+  return static_cast<std::int64_t>(std::time(nullptr));
 }
 
-bool DuplicateFilter::filter(std::string const& device, std::int64_t eventTime, std::uint32_t crc) {
-  SKYPUSH_TRACE_IN("");
+bool DuplicateFilter::filter(std::string_view device, std::int64_t eventTime, std::uint32_t crc) {
+  // Asked once: this runs for every message.
+  bool const tracing = log::enabled(velmorin::logger::trace);
+  if (tracing) SKYPUSH_TRACE_IN("");
   std::int64_t const now = clock_();
   std::lock_guard<std::mutex> lock(mutex_);
   auto found = nodes_.find(device);
   if (found != nodes_.end()) {
     Node const& last = found->second;
     if (last.crc == crc || (last.eventTime > eventTime && now < last.timeout)) {
-      SKYPUSH_TRACE_OUT("filter device:{}, eventTime:{}", device, eventTime);
+      if (tracing) SKYPUSH_TRACE_OUT("filter device:{}, eventTime:{}", device, eventTime);
       return true;
     }
-    SKYPUSH_LOG(trace, "event:[device:{}, eventTime:{}]\t\t[device:{},fEventTime:{},fTimeout:{},now:{}]", device,
-                eventTime, found->first, last.eventTime, last.timeout, now);
+    if (tracing)
+      SKYPUSH_LOG(trace, "event:[device:{}, eventTime:{}]\t\t[device:{},fEventTime:{},fTimeout:{},now:{}]", device,
+                  eventTime, found->first, last.eventTime, last.timeout, now);
     found->second = Node{eventTime, now + window, crc};
   } else {
-    SKYPUSH_LOG(trace, "add filter device:{}, eventTime:{},now:{}", device, eventTime, now);
-    nodes_.emplace(device, Node{eventTime, now + window, crc});
+    if (tracing) SKYPUSH_LOG(trace, "add filter device:{}, eventTime:{},now:{}", device, eventTime, now);
+    nodes_.emplace(std::string(device), Node{eventTime, now + window, crc});
   }
   earliestTimeout_ = std::min(earliestTimeout_, now + window);
   sweepOne(now);
@@ -49,7 +53,7 @@ void DuplicateFilter::sweepOne(std::int64_t now) {
   earliestTimeout_ = earliest;
 }
 
-std::map<std::string, DuplicateFilter::Node> DuplicateFilter::entries() const {
+std::map<std::string, DuplicateFilter::Node, std::less<>> DuplicateFilter::entries() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return nodes_;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace Velmorin::SkyPush {
 
@@ -27,17 +28,18 @@ class DuplicateFilter {
 
   // True drops the message; a message let through replaces the device's entry and may sweep
   // one expired entry of another device.
-  bool filter(std::string const& device, std::int64_t eventTime, std::uint32_t crc);
+  bool filter(std::string_view device, std::int64_t eventTime, std::uint32_t crc);
 
   // A copy of the entries, for inspection.
-  std::map<std::string, Node> entries() const;
+  std::map<std::string, Node, std::less<>> entries() const;
 
  private:
   void sweepOne(std::int64_t now);
 
   Clock clock_;
   mutable std::mutex mutex_;
-  std::map<std::string, Node> nodes_;
+  // Found by the device text as the message holds it, without making a string of it.
+  std::map<std::string, Node, std::less<>> nodes_;
   // No entry has a timeout below this, so while now does not pass it nothing can have expired.
   std::int64_t earliestTimeout_ = INT64_MAX;
 };

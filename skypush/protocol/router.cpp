@@ -2,11 +2,13 @@
 
 #include <skypush/log.h>
 #include <skypush/protocol/envelope.h>
+#include <skypush/protocol/payload_excerpt.h>
 
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/value.hpp>
 
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -14,32 +16,70 @@ namespace Velmorin::SkyPush {
 
 namespace {
 
-// Releases the event's texts however the route ends, a throw included.
+// Room for the event's texts of most messages, and their release however the route ends, a
+// throw included.
 struct EventTexts {
+  explicit EventTexts(SkyPushEvent& event) : event(event) {}
+  EventTexts(EventTexts const&) = delete;
+  EventTexts& operator=(EventTexts const&) = delete;
+  ~EventTexts() { releaseEvent(event, room); }
+
   SkyPushEvent& event;
-  ~EventTexts() { releaseEvent(event); }
+  char room[512];  // left unset: toEvent writes what it places
 };
 
 // Parses the whole payload as one JSON text; nothing on failure (already logged).
-std::optional<boost::json::value> parseJson(std::string_view topic, std::string_view payload,
+std::optional<boost::json::value> parseJson(bool tracing, std::string_view topic, std::string_view payload,
                                             boost::json::storage_ptr storage) {
-  SKYPUSH_TRACE_IN("load json now len: {}", payload.size());
+  if (tracing) SKYPUSH_TRACE_IN("load json now len: {}", payload.size());
   try {
     boost::system::error_code error;
     boost::json::value message = boost::json::parse(payload, error, std::move(storage));
     if (!error) {
-      SKYPUSH_TRACE_OUT("");
+      if (tracing) SKYPUSH_TRACE_OUT("");
       return message;
     }
     SKYPUSH_LOG(err, "parse_json failed for topic {}, errno={}, msg={} : {}", topic, error.value(), error.message(),
-                payload);
+                PayloadExcerpt{payload});
   } catch (std::exception const& failure) {
-    SKYPUSH_LOG(err, "parse_json failed for topic {}, msg={} : {}", topic, failure.what(), payload);
+    SKYPUSH_LOG(err, "parse_json failed for topic {}, msg={} : {}", topic, failure.what(), PayloadExcerpt{payload});
   }
-  SKYPUSH_TRACE_OUT("");
-  SKYPUSH_TRACE_OUT("parse json error:{}", payload);
+  if (tracing) {
+    SKYPUSH_TRACE_OUT("");
+    SKYPUSH_TRACE_OUT("parse json error:{}", PayloadExcerpt{payload});
+  }
   return std::nullopt;
 }
+
+// "type/action/state", joined on the stack when it fits: this runs for every message.
+class RouteKey {
+ public:
+  explicit RouteKey(CloudEventPack const& envelope)
+      : size_(envelope.type.size() + envelope.action.size() + envelope.state.size() + 2) {
+    char* out = size_ <= sizeof inline_ ? inline_ : (spill_.resize(size_), spill_.data());
+    data_ = out;
+    out = append(out, envelope.type);
+    *out++ = '/';
+    out = append(out, envelope.action);
+    *out++ = '/';
+    append(out, envelope.state);
+  }
+  RouteKey(RouteKey const&) = delete;
+  RouteKey& operator=(RouteKey const&) = delete;
+
+  std::string_view view() const { return {data_, size_}; }
+
+ private:
+  static char* append(char* out, std::string_view part) {
+    if (!part.empty()) std::memcpy(out, part.data(), part.size());
+    return out + part.size();
+  }
+
+  std::size_t size_;
+  char inline_[128];
+  std::string spill_;
+  char const* data_;
+};
 
 }  // namespace
 
@@ -67,64 +107,62 @@ bool HandlerRouter::register_handler(std::string const& key, HandlerFunction fun
 
 bool HandlerRouter::Router(const char* topic, const char* payload, std::uint32_t length) {
   std::string_view const text(payload, length);
-  SKYPUSH_TRACE_IN("recv topic:{}, payload:{}", topic, text);
+  // Asked once: the trace lines are the bulk of a message's log checks.
+  bool const tracing = log::enabled(velmorin::logger::trace);
+  if (tracing) SKYPUSH_TRACE_IN("recv topic:{}, payload:{}", topic, text);
 
   // Most envelopes fit here, so parsing them allocates nothing.
   unsigned char buffer[4096];
   boost::json::monotonic_resource resource(buffer, sizeof buffer);
-  auto const message = parseJson(topic, text, &resource);
+  auto const message = parseJson(tracing, topic, text, &resource);
   if (!message) return false;
 
   CloudEventPack envelope;
+  boost::json::value const* dataMember = nullptr;
   try {
-    readEnvelope(*message, envelope);
+    readEnvelope(*message, envelope, dataMember);
   } catch (std::exception const& failure) {
     SKYPUSH_LOG(err, "load_from_json failed for {1}, msg={0}", failure.what(), typeid(CloudEventPack).name());
-    SKYPUSH_TRACE_OUT("reflection failed: {}", text);
+    if (tracing) SKYPUSH_TRACE_OUT("reflection failed: {}", PayloadExcerpt{text});
     return false;
   }
   if (envelope.type.empty()) {
-    SKYPUSH_TRACE_OUT("type is empty");
+    if (tracing) SKYPUSH_TRACE_OUT("type is empty");
     return false;
   }
 
-  boost::json::value const* data = &*message;
-  if (auto const* object = message->if_object()) {
-    auto const* member = object->if_contains("data");
-    if (member != nullptr && !member->is_null()) data = member;
-  }
+  boost::json::value const* const data = dataMember != nullptr && !dataMember->is_null() ? dataMember : &*message;
 
   SkyPushEvent event{};
-  if (!envelope.toEvent(event, topic)) {
-    SKYPUSH_TRACE_OUT("unrecognized event type:{}", topic);
+  EventTexts texts{event};
+  if (!envelope.toEvent(event, topic, texts.room)) {
+    if (tracing) SKYPUSH_TRACE_OUT("unrecognized event type:{}", topic);
     return false;
   }
-  EventTexts const release{event};
 
   std::uint32_t const crc = crc32(payload, length);
   if (event.device == nullptr) {
-    SKYPUSH_LOG(err, "PushMessage failed for {}: plyload:{}", "the topic holds no device", text);
+    SKYPUSH_LOG(err, "PushMessage failed for {}: plyload:{}", "the topic holds no device", PayloadExcerpt{text});
     return false;
   }
   if (filter(event.device, static_cast<std::int64_t>(envelope.timestamp), crc)) {
-    SKYPUSH_TRACE_OUT("filter event:{}", topic);
+    if (tracing) SKYPUSH_TRACE_OUT("filter event:{}", topic);
     return false;
   }
 
-  // "type/action/state", joined by hand: this runs for every message.
-  std::string key;
-  key.reserve(envelope.type.size() + envelope.action.size() + envelope.state.size() + 2);
-  key.append(envelope.type).append(1, '/').append(envelope.action).append(1, '/').append(envelope.state);
-  auto const route = handlers.find(key);
+  RouteKey const key(envelope);
+  auto const route = handlers.find(key.view());
   if (route == handlers.end()) {
-    SKYPUSH_TRACE_OUT("unregister event: {} from topic:{}", key, topic);
+    if (tracing) SKYPUSH_TRACE_OUT("unregister event: {} from topic:{}", key.view(), topic);
     return false;
   }
   bool const delivered = route->second(*data, event, handler);
-  if (delivered)
-    SKYPUSH_TRACE_OUT("");
-  else
-    SKYPUSH_TRACE_OUT("processing failed");
+  if (tracing) {
+    if (delivered)
+      SKYPUSH_TRACE_OUT("");
+    else
+      SKYPUSH_TRACE_OUT("processing failed");
+  }
   return delivered;
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace Velmorin::SkyPush {
 
@@ -45,7 +46,7 @@ class HandlerRouter {
   static std::uint32_t crc32(const char* data, std::uint64_t length);
 
   // True drops the message.
-  bool filter(std::string const& device, std::int64_t eventTime, std::uint32_t crc) {
+  bool filter(std::string_view device, std::int64_t eventTime, std::uint32_t crc) {
     return nodes.filter(device, eventTime, crc);
   }
 
@@ -62,7 +63,8 @@ class HandlerRouter {
  private:
   PrinterType printerType;
   SkyPushHandler* handler;
-  std::map<std::string, HandlerFunction> handlers;
+  // Looked up by a key joined on the stack, without making a string of it.
+  std::map<std::string, HandlerFunction, std::less<>> handlers;
   DuplicateFilter nodes;
 };
 

@@ -54,10 +54,20 @@ void httpBase::DisableCompressions() { priv->disableCompression = true; }
 int httpBase::SendRequest(std::string const& url, int method, ReplyFunction const& reply,
                           std::vector<char> const& body, CONTENT_TYPE_ID contentType,
                           HeaderMap const& headers, bool withHeaders, long timeout) {
+  try {
+    return SendRequest(url, method, reply, body, contentType, priv->defaults, headers, withHeaders, timeout);
+  } catch (...) {
+    return -1;  // the body could not be copied
+  }
+}
+
+int httpBase::SendRequest(std::string const& url, int method, ReplyFunction const& reply, std::vector<char> body,
+                          CONTENT_TYPE_ID contentType, HeaderMap const& defaults, HeaderMap const& headers,
+                          bool withHeaders, long timeout) {
   if (pool == nullptr) return -1;
   try {
-    std::shared_ptr<HttpClient> client(priv->createClient(url, timeout, headers, contentType));
-    return pool->enqueue(RequestJob{std::move(client), withHeaders, reply, body, method}) ? 0 : -1;
+    std::shared_ptr<HttpClient> client(priv->createClient(url, timeout, defaults, headers, contentType));
+    return pool->enqueue(RequestJob{std::move(client), withHeaders, reply, std::move(body), method}) ? 0 : -1;
   } catch (...) {
     return -1;
   }
@@ -77,10 +87,10 @@ int httpBase::Put(std::string const& url, ReplyFunction const& reply, std::vecto
   return SendRequest(url, HttpClient::PUT, reply, body, contentType, headers, withHeaders, 0);
 }
 
-HttpClient* httpBase::Private::createClient(std::string const& url, long timeout,
+HttpClient* httpBase::Private::createClient(std::string const& url, long timeout, HeaderMap const& defaults,
                                             HeaderMap const& headers, CONTENT_TYPE_ID contentType) const {
   auto client = std::make_unique<HttpClient>();
-  if (disableCompression) client->DisableCompressions();
+  if (disableCompression.load()) client->DisableCompressions();
   // Without a handle the exchange fails at its first step and the job answers -1.
   client->SetUrl(url, timeout);
   HeaderMap fields = defaults;

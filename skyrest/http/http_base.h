@@ -33,6 +33,11 @@ class httpBase {
   int SendRequest(std::string const& url, int method, ReplyFunction const& reply,
                   std::vector<char> const& body, CONTENT_TYPE_ID contentType,
                   HeaderMap const& headers, bool withHeaders, long timeout);
+  // The same with the default fields given here instead of those of SetHeader: callers that
+  // compose requests on several threads at once each pass their own and share nothing.
+  int SendRequest(std::string const& url, int method, ReplyFunction const& reply, std::vector<char> body,
+                  CONTENT_TYPE_ID contentType, HeaderMap const& defaults, HeaderMap const& headers,
+                  bool withHeaders, long timeout);
 
   int Get(std::string const& url, ReplyFunction const& reply, HeaderMap const& headers, bool withHeaders);
   int Post(std::string const& url, ReplyFunction const& reply, std::vector<char> const& body,

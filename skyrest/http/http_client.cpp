@@ -55,6 +55,10 @@ bool HttpClient::SetUrl(std::string const& newUrl, long timeout) {
   Cleanup();
   handle = curl_easy_init();
   if (handle == nullptr) return false;
+  // From the start, not only for the exchange: without it libcurl also changes the process's
+  // SIGPIPE disposition around the handle's clean-up, two system calls under a process-wide
+  // kernel lock for every request, which host threads sending at once queue on.
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   if (timeout != 0) curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeout);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, kConnectLimitMs);
   curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytes);

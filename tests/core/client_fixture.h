@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace coretest {
@@ -57,6 +58,15 @@ class EventLog : public EmptyEventHandler {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<SeenEvent> events_;
+};
+
+// Releases its client inside the first event it gets, as a host that gives up on a reply does.
+struct ReleasingEventLog : EventLog {
+  ICloudClient* client = nullptr;
+  void event(CloudEvent const* e) override {
+    EventLog::event(e);
+    if (ICloudClient* const c = std::exchange(client, nullptr)) c->release();
+  }
 };
 
 // One stand-in cloud, its URLs as the configured prefix, and a client on a pool of its own.

@@ -191,13 +191,7 @@ TEST_F(Lifecycle, AClientReleasedInsideTheAnswerOnTheCallingThreadIsNotTouchedAg
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
     ITaskPool* pool = c.ownPool ? nullptr : cloud_newPool(2);
-    struct Releasing : EventLog {
-      ICloudClient* client = nullptr;
-      void event(CloudEvent const* e) override {
-        EventLog::event(e);
-        if (ICloudClient* const c = std::exchange(client, nullptr)) c->release();
-      }
-    } handler;
+    coretest::ReleasingEventLog handler;
     handler.client = cloud_newCloudClient(&handler, pool);
     ICloudClient* const client = handler.client;
     c.call(client);

@@ -108,6 +108,29 @@ TEST(RecordReader, ListReplyWithPaging) {
   vl::json::free_memory(reply);
 }
 
+
+// A reply's parsed value lives in memory the thread reuses from one read to the next, and a
+// large reply outgrows it: small and large replies in turn each read their own texts whole.
+TEST(RecordReader, RepliesOfAnySizeInTurnReadTheirOwnTexts) {
+  for (int records : {3, 10000, 2, 3000, 10000, 1}) {
+    SCOPED_TRACE(records);
+    std::string text = R"({"code":1,"data":[)";
+    for (int i = 0; i < records; ++i)
+      text += std::string(i ? "," : "") + R"({"country":"c)" + std::to_string(i) + R"(","city":"y)" +
+              std::to_string(records) + R"("})";
+    text += "]}";
+    ResponseBase<std::vector<fixture::Region>> reply{};
+    load(reply, text);
+    ASSERT_EQ(reply.data.size(), static_cast<std::size_t>(records));
+    int wrong = 0;
+    for (int i = 0; i < records; ++i)
+      if (reply.data[i].country != "c" + std::to_string(i) ||
+          reply.data[i].city != "y" + std::to_string(records) || reply.data[i].province)
+        ++wrong;
+    EXPECT_EQ(wrong, 0);
+    vl::json::free_memory(reply);
+  }
+}
 TEST(RecordReader, KeyOrderDoesNotMatter) {
   for (char const* text : {R"({"city":"c","province":"p","country":"k"})",
                            R"({"province":"p","x":1,"city":"c","country":"k"})",

@@ -35,6 +35,33 @@ TEST(Crc32, KnownValues) {
   for (auto const& c : cases) EXPECT_EQ(HandlerRouter::crc32(c.bytes.data(), c.bytes.size()), c.crc) << c.bytes;
 }
 
+// One bit at a time, as the polynomial defines the checksum.
+std::uint32_t bitwiseCrc(const unsigned char* bytes, std::size_t length) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < length; ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+  }
+  return crc;
+}
+
+// Long texts take another road than short ones (whole 16-byte blocks folded, the rest by
+// table): every length up to several blocks of 64, at every alignment, gives the bitwise value.
+TEST(Crc32, EveryLengthAndAlignmentAgreesWithTheBitwiseDefinition) {
+  std::string bytes;
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < 600; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    bytes.push_back(static_cast<char>(seed >> 24));
+  }
+  auto const* base = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t offset = 0; offset < 16; ++offset)
+    for (std::size_t length = 0; length + offset <= 340; ++length)
+      ASSERT_EQ(HandlerRouter::crc32(bytes.data() + offset, length), bitwiseCrc(base + offset, length))
+          << "offset " << offset << ", length " << length;
+  EXPECT_EQ(HandlerRouter::crc32(bytes.data(), bytes.size()), bitwiseCrc(base, bytes.size()));
+}
+
 class FilterTest : public ::testing::Test {
  protected:
   FilterTest() { fakeNow = start; }

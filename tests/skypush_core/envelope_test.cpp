@@ -96,4 +96,30 @@ TEST(EnvelopeEvent, TextsAreCopiesReleasedOnce) {
   Velmorin::SkyPush::releaseEvent(event);  // a second release frees nothing twice
 }
 
+// With room from the caller, texts that fit are placed there and one that does not goes to the
+// heap; the release frees only the heap block (LeakSanitizer and ASan check both ways).
+TEST(EnvelopeEvent, TextsGoToTheCallersRoomWhenTheyFit) {
+  std::string const topic = prefix + "M/D/x";
+  for (std::size_t msgLength : {1u, 300u}) {
+    SCOPED_TRACE(msgLength);
+    std::string const msg(msgLength, 'm');
+    CloudEventPack pack;
+    pack.type = "ota";
+    pack.action = "update-success";
+    pack.state = "s";
+    pack.msg = msg;
+    SkyPushEvent event{};
+    char room[256];
+    ASSERT_TRUE(pack.toEvent(event, topic.c_str(), room));
+    bool const inRoom = event.state >= room && event.state < room + sizeof room;
+    EXPECT_EQ(inRoom, msgLength == 1u);
+    EXPECT_STREQ(event.msg, msg.c_str());
+    EXPECT_STREQ(event.topic, topic.c_str());
+    EXPECT_STREQ(event.device, "D");
+    Velmorin::SkyPush::releaseEvent(event, room);
+    EXPECT_EQ(event.state, nullptr);
+    Velmorin::SkyPush::releaseEvent(event, room);
+  }
+}
+
 }  // namespace

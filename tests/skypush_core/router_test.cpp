@@ -158,6 +158,52 @@ TEST_F(RouterTest, RouteThatThrowsIsCaughtWhateverItThrows) {
   // The event's texts are released on the throw (LeakSanitizer would report them).
 }
 
+// A broken message of a megabyte, at error level, writes its first KiB and its size, not a
+// megabyte of log: whether it fails to parse, names no device or its route throws.
+TEST_F(RouterTest, AFailingLargeMessageLogsItsFirstKiBAndItsSize) {
+  router.register_handler("axis/move/done", [](auto const&, SkyPushEvent const&, SkyPushHandler*) -> bool {
+    throw std::runtime_error("route broke");
+  });
+  std::string const padding = R"(,"pad":")" + std::string(1 << 20, 'p') + R"(")";
+  struct Case {
+    std::string name, topic, payload, line;
+  } const cases[] = {
+      {"not json", topicFor("D"), R"({"type":"print")" + padding, "parse_json failed for"},
+      {"no device", "velmorin/velmorinCloud/v1/printer/public/M1/D", envelope("print", "start", "printing", 1, padding),
+       "PushMessage failed for the topic holds no device"},
+      {"route throws", topicFor("D"), envelope("axis", "move", "done", 1, padding), "PushMessage failed for route broke"},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    scoped_capture capture(velmorin::logger::err);
+    EXPECT_FALSE(push(router, c.topic, c.payload));
+    auto const records = capture.records();
+    ASSERT_EQ(records.size(), 1u);
+    std::string const& line = records[0].text;
+    EXPECT_NE(line.find(c.line), std::string::npos) << line.substr(0, 200);
+    EXPECT_LT(line.size(), 1024u + 200u);
+    EXPECT_NE(line.find(c.payload.substr(0, 1024) + "... (" + std::to_string(c.payload.size()) + " bytes)"),
+              std::string::npos)
+        << line.substr(0, 200);
+  }
+}
+
+// The cut never splits a UTF-8 sequence: a character that would straddle the first KiB is left out
+// whole, one that ends at the KiB stays.
+TEST_F(RouterTest, TheCutOfALoggedPayloadKeepsUtf8Whole) {
+  std::string const euro = "\xE2\x82\xAC";  // three bytes
+  for (std::size_t before : {1021u, 1022u, 1023u}) {
+    SCOPED_TRACE(before);
+    std::string const payload = std::string(before, 'x') + euro + std::string(2000, 'y');  // no JSON
+    scoped_capture capture(velmorin::logger::err);
+    EXPECT_FALSE(push(router, topicFor("D"), payload));
+    auto const records = capture.records();
+    ASSERT_EQ(records.size(), 1u);
+    std::string const shown = before + 3 <= 1024 ? std::string(before, 'x') + euro : std::string(before, 'x');
+    EXPECT_NE(records[0].text.find(" : " + shown + "... ("), std::string::npos);
+  }
+}
+
 TEST_F(RouterTest, KeyRegisteredTwiceKeepsTheFirstRoute) {
   Recorder second;
   scoped_capture capture(velmorin::logger::warn);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 using skyrest::PendingReply;
@@ -40,20 +41,23 @@ BaseClient::Privete::Privete(EventHandler* handler_, ITaskPool* pool_)
 
 BaseClient::BaseClient(EventHandler* handler, ITaskPool* pool) : d(new Privete(handler, pool)) {
   std::lock_guard lock(*d->mutex);
-  d->applyConfiguration();
+  d->applyOptions();
 }
 
-void BaseClient::Privete::applyConfiguration() {
-  GlobalConfig* const config = globalConfig();
-  std::uint32_t const options = config->options.load(std::memory_order_relaxed);
+void BaseClient::Privete::applyOptions() {
+  std::uint32_t const options = globalConfig()->options.load(std::memory_order_relaxed);
   if (options & GlobalConfig::kTrace) SetVerbose(&skyrest::httptrace);
   if (options & GlobalConfig::kNoCompression) DisableCompressions();
+}
+
+HeaderMap BaseClient::Privete::defaultFields(std::string const& language, std::string const& device) {
+  GlobalConfig* const config = globalConfig();
   HeaderMap defaults;
   defaults.emplace("XX-Device-Type", device);
   defaults.emplace("XX-LANGUAGE", language);
   defaults.emplace("XX-Version", config->version());
   defaults.emplace("XX-IS-CN", config->IsCn() ? "1" : "0");
-  SetHeader(defaults);
+  return defaults;
 }
 
 BaseClient::~BaseClient() { delete d; }
@@ -130,7 +134,8 @@ std::shared_ptr<skyrest::ClientLife> BaseClient::life() const { return d->life; 
 
 void BaseClient::retire() {
   // A send still under way on another thread finishes before the client goes: its reply may
-  // have come back on a worker that releases the client from inside the host's handler.
+  // have come back on a worker that releases the client from inside the host's handler. A send
+  // past its locked step is registered with the life by then, and the life waits for it.
   { std::lock_guard lock(*d->mutex); }
   d->life->retire();
 }
@@ -165,29 +170,48 @@ bool BaseClient::SendRequest(const char* url, int method, const char* body, unsi
   }
   std::string_view const shownUrl = skyrest::withoutQuery(url ? url : "");
   try {
-    // The lock is held through a reference of this frame's own: the host may release the client
-    // inside an answer given on this thread (no token), and the unlock must not touch freed memory.
-    std::shared_ptr<std::recursive_mutex> const mutex = d->mutex;
-    std::lock_guard lock(*mutex);
-    if (!handler) {
-      SKYREST_LOG_ERROR("SEND FAILED: no reply handler[url:{},method:{}]", shownUrl, method);
-      return false;
+    // Only the settings are read under the lock, all at once; signing and building the request
+    // run beside the sends of other threads. The send stays registered with the client's life
+    // until the job is queued, so a release on another thread waits for it.
+    std::string token, language, device;
+    std::optional<skyrest::SendUnderWay> underWay;
+    // A refusal is answered on this thread once the lock is left (the host may release the
+    // client inside that answer); the send is registered with the life by then all the same.
+    enum class Refusal { none, noUrl, noToken } refusal = Refusal::none;
+    {
+      std::lock_guard lock(*d->mutex);
+      if (!handler) {
+        SKYREST_LOG_ERROR("SEND FAILED: no reply handler[url:{},method:{}]", shownUrl, method);
+        return false;
+      }
+      underWay.emplace(reply->life());
+      if (!url || !*url) {
+        refusal = Refusal::noUrl;
+      } else {
+        d->applyOptions();
+        if (needToken && d->token.empty()) {
+          refusal = Refusal::noToken;
+        } else {
+          token = d->token;
+          language = d->language;
+          device = d->device;
+        }
+      }
     }
-    if (!url || !*url) {
+    if (refusal == Refusal::noUrl) {
       SKYREST_LOG_ERROR("SEND FAILED: no URL for the request[method:{}]", method);
       answerNow(*reply, kNotSent);
       return false;
     }
+    if (refusal == Refusal::noToken) {
+      answerNow(*reply, skyrest::kTokenExpired);
+      SKYREST_LOG_ERROR("SEND FAILED: Token not obtained[url:{},method:{}]", shownUrl, method);
+      SKYREST_LOG_ERROR("SEND FAILED:[url:{},method:{}] error code {}", shownUrl, method, false);
+      return false;
+    }
 
     GlobalConfig* const config = globalConfig();
-    d->applyConfiguration();
-
     bool const sent = [&] {
-      if (needToken && d->token.empty()) {
-        answerNow(*reply, skyrest::kTokenExpired);
-        SKYREST_LOG_ERROR("SEND FAILED: Token not obtained[url:{},method:{}]", shownUrl, method);
-        return false;
-      }
       HeaderMap fields;
       // Every request is signed, also one to a URL the host names (a client report): the
       // receiver checks the signature. The token is the user's credential: it goes with every
@@ -202,7 +226,7 @@ bool BaseClient::SendRequest(const char* url, int method, const char* body, unsi
       fields.emplace("XX-Nonce", *nonce);
       fields.emplace("XX-Signature", Privete::getSignature(*nonce, timestamp));
       fields.emplace("XX-Timestamp", timestamp);
-      if (!d->token.empty() && config->isServiceUrl(url)) fields.emplace("XX-Token", d->token);
+      if (!token.empty() && config->isServiceUrl(url)) fields.emplace("XX-Token", std::move(token));
       if (headers) skyrest::addHostHeaders(*headers, fields);
 
       std::vector<char> content;
@@ -214,7 +238,10 @@ bool BaseClient::SendRequest(const char* url, int method, const char* body, unsi
           Privete::responseHandlerNeedResponseHeader(answer, status, data, size, replyHeaders);
         reply->life().leave();
       };
-      if (d->SendRequest(url, method, replyFunction, content, contentType, fields, true,
+      // Once the job is queued its reply may release the client on a worker: nothing of the
+      // client is touched after this call.
+      if (d->SendRequest(url, method, replyFunction, std::move(content), contentType,
+                         Privete::defaultFields(language, device), fields, true,
                          static_cast<long>(config->timeout.load(std::memory_order_relaxed))) != 0) {
         SKYREST_LOG_ERROR("SEND FAILED:[url:{},method:{}]", shownUrl, method);
         return false;

@@ -17,8 +17,10 @@ class __attribute__((visibility("hidden"))) BaseClient::Privete : public httpBas
   static void responseHandlerNeedResponseHeader(ResHandler* handler, int status, void* data, int length,
                                                 HeaderMap const& headers);
   static std::string getSignature(std::string const& nonce, std::string const& timestamp);
-  // Trace and compression options, and the default header fields; under the mutex.
-  void applyConfiguration();
+  // The trace and compression options; under the mutex.
+  void applyOptions();
+  // The default header fields of a request, from the settings read under the mutex.
+  static HeaderMap defaultFields(std::string const& language, std::string const& device);
 
   std::string token;
   std::string language = "CN";
@@ -26,7 +28,8 @@ class __attribute__((visibility("hidden"))) BaseClient::Privete : public httpBas
   std::string pcid;
   ITaskPool* pool;
   EventHandler* handler;
-  // Shared with a send step under way, which may outlive the client (see SendRequest).
+  // Guards token, language and device, which a send reads together. Shared with a send step
+  // under way, which may outlive the client (see SendRequest).
   std::shared_ptr<std::recursive_mutex> const mutex = std::make_shared<std::recursive_mutex>();
   std::shared_ptr<skyrest::ClientLife> life = std::make_shared<skyrest::ClientLife>();
 };

@@ -6,6 +6,7 @@
 #include <skyrest/detail/protocol_reflection/converters.h>
 #include <skyrest/detail/protocol_reflection/log.h>
 #include <skyrest/detail/protocol_reflection/release.h>
+#include <skyrest/detail/protocol_reflection/reply_arena.h>
 
 #include <boost/json/error.hpp>
 #include <boost/json/parse.hpp>
@@ -13,6 +14,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <string_view>
 #include <typeinfo>
 
 namespace vl::json {
@@ -51,7 +53,7 @@ class key_finder {
 
   boost::json::value const* find(boost::json::string_view key) {
     auto const* next = object_.begin() + cursor_;
-    if (cursor_ < object_.size() && next->key() == key) {
+    if (cursor_ < object_.size() && same_key(next->key(), key)) {
       ++cursor_;
       return &next->value();
     }
@@ -62,13 +64,21 @@ class key_finder {
   }
 
  private:
+  // Keys are short: compared in place rather than by a library call, once per member.
+  static bool same_key(boost::json::string_view a, boost::json::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+
   boost::json::object const& object_;
   std::size_t cursor_ = 0;
 };
 
+// The member's value, or its absence; step (null when not traced) gets the absence's line.
 template <typename T>
-void read_member(key_finder& keys, char const* name, T& member) {
-  trace_step step(VL_JSON_HERE("operator()"), "field={}", name);
+void read_member_value(key_finder& keys, boost::json::string_view name, T& member, trace_step* step) {
   auto const* value = keys.find(name);
   if (!value || value->is_null()) {
     if constexpr (zero_when_absent<T>) {
@@ -76,10 +86,22 @@ void read_member(key_finder& keys, char const* name, T& member) {
     } else {
       member = T{};
     }
-    step.leave(__LINE__, "field is null or not found");
+    if (step) step->leave(__LINE__, "field is null or not found");
     return;
   }
   json_to_value(*value, member);
+}
+
+// tracing: whether the record's read was traced when it began; the trace is asked once per
+// record, not once per member (that question was a good part of a member's cost).
+template <typename T>
+void read_member(key_finder& keys, boost::json::string_view name, T& member, bool tracing) {
+  if (!tracing) {
+    read_member_value(keys, name, member, nullptr);
+    return;
+  }
+  trace_step step(VL_JSON_HERE("operator()"), "field={}", std::string_view(name.data(), name.size()));
+  read_member_value(keys, name, member, &step);
 }
 
 // The working record starts value-initialised (declared defaults, everything else zero). If
@@ -96,8 +118,13 @@ T read_record(boost::json::value const& value) {
     return record;
   }
   key_finder keys(value.get_object());
+  bool const tracing = admitted(level_enum::trace);
   try {
-    for_each_member<T>([&](auto member) { read_member(keys, member.name, record.*member.pointer); });
+    for_each_member<T>([&](auto member) {
+      // The key's length is known when the record is compiled.
+      constexpr boost::json::string_view key(decltype(member)::name);
+      read_member(keys, key, record.*member.pointer, tracing);
+    });
   } catch (...) {
     free_memory(record);
     throw;
@@ -168,9 +195,11 @@ template <described_record R>
 void load_from_json(R& out, char const* text, std::size_t length) noexcept {
   detail::trace_step step(VL_JSON_HERE("load_from_json"), "load json for {0}", typeid(R).name());
   try {
+    // The parsed value lives only during the read, and the record copies out what it keeps.
+    detail::reply_arena arena(text ? length : 0);
     boost::json::error_code code;
     boost::json::value const value =
-        boost::json::parse(boost::json::string_view(text ? text : "", text ? length : 0), code);
+        boost::json::parse(boost::json::string_view(text ? text : "", text ? length : 0), code, arena.storage());
     if (code) {
       detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
                        "load_from_json failed for {3},errno={1}, msg={0}", code.message(),

@@ -8,6 +8,7 @@
 
 #pragma weak EVP_MD_CTX_new
 #pragma weak EVP_MD_CTX_free
+#pragma weak EVP_MD_CTX_copy_ex
 #pragma weak EVP_DigestInit_ex
 #pragma weak EVP_DigestUpdate
 #pragma weak EVP_DigestFinal_ex

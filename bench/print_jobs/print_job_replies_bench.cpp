@@ -11,6 +11,7 @@
 #include <tracekit/capture.h>
 
 #include "bench/reflection/parse_baselines.h"
+#include "bench/reflection/reply_decode.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/json/parse.hpp>
@@ -46,25 +47,18 @@ std::string const& taskPage() {
   return text;
 }
 
-template <typename T>
-void decodeAndRelease(benchmark::State& state, std::string const& text) {
-  velmorin::logger::testing::set_level(velmorin::logger::off);
-  for (auto _ : state) {
-    ResponseBase<T> reply{};
-    vl::json::load_from_json(reply, text.data(), text.size());
-    benchmark::DoNotOptimize(reply.code);
-    vl::json::free_memory(reply.data);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
 using decodebench::bareParse;
+using decodebench::decodeAndRelease;
 using decodebench::parseInArena;
 
-void BM_ProjectInfoDecode(benchmark::State& state) { decodeAndRelease<ProjectInfoResponse>(state, projectReply()); }
+void BM_ProjectInfoDecode(benchmark::State& state) {
+  velmorin::logger::testing::set_level(velmorin::logger::off);
+  decodeAndRelease<ProjectInfoResponse>(state, projectReply());
+}
 void BM_ProjectInfoParseBaseline(benchmark::State& state) { bareParse(state, projectReply()); }
 void BM_ProjectInfoArenaParseBaseline(benchmark::State& state) { parseInArena(state, projectReply()); }
 void BM_TaskPageDecode(benchmark::State& state) {
+  velmorin::logger::testing::set_level(velmorin::logger::off);
   decodeAndRelease<std::vector<PrintTaskResponse>>(state, taskPage());
 }
 void BM_TaskPageParseBaseline(benchmark::State& state) { bareParse(state, taskPage()); }

@@ -8,6 +8,7 @@
 #include <skyrest/detail/records/printer_list.h>
 
 #include "bench/reflection/parse_baselines.h"
+#include "bench/reflection/reply_decode.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/json/parse.hpp>
@@ -97,28 +98,8 @@ std::string printerDetail() {
          R"("tools":[)" + tools + "]}}";
 }
 
-template <typename T>
-void decodeAndRelease(benchmark::State& state, std::string const& text) {
-  {
-    ResponseBase<T> check{};
-    vl::json::load_from_json(check, text.data(), text.size());
-    bool const read = check.code == 1;
-    vl::json::free_memory(check.data);
-    if (!read) {
-      state.SkipWithError("the reply text does not decode");
-      return;
-    }
-  }
-  for (auto _ : state) {
-    ResponseBase<T> reply{};
-    vl::json::load_from_json(reply, text.data(), text.size());
-    benchmark::DoNotOptimize(reply.code);
-    vl::json::free_memory(reply.data);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
 using decodebench::bareParse;
+using decodebench::decodeAndRelease;
 using decodebench::parseInArena;
 
 void BM_PrinterListDecode(benchmark::State& state) {

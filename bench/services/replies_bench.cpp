@@ -8,6 +8,7 @@
 #include <skyrest/detail/records/reference_data.h>
 
 #include "bench/reflection/parse_baselines.h"
+#include "bench/reflection/reply_decode.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/json/parse.hpp>
@@ -48,18 +49,8 @@ std::string countryReply(int count) {
   return text + "]}";
 }
 
-template <typename T>
-void decodeAndRelease(benchmark::State& state, std::string const& text) {
-  for (auto _ : state) {
-    ResponseBase<T> reply{};
-    vl::json::load_from_json(reply, text.data(), text.size());
-    benchmark::DoNotOptimize(reply.code);
-    vl::json::free_memory(reply.data);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
 using decodebench::bareParse;
+using decodebench::decodeAndRelease;
 using decodebench::parseInArena;
 
 void BM_ProfileDecode(benchmark::State& state) { decodeAndRelease<UserInfo>(state, profileReply()); }

@@ -1,0 +1,37 @@
+#pragma once
+// What the decode benchmarks measure of ours: a whole reply read into its records and released,
+// as a reply handler does. A text that does not decode skips the benchmark instead of timing
+// the failure path.
+
+#include <skyrest/detail/protocol_reflection/envelope.h>
+#include <skyrest/detail/protocol_reflection/reflection.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+namespace decodebench {
+
+template <typename T>
+void decodeAndRelease(benchmark::State& state, std::string const& text) {
+  {
+    ResponseBase<T> check{};
+    vl::json::load_from_json(check, text.data(), text.size());
+    bool const read = check.code == 1;
+    vl::json::free_memory(check.data);
+    if (!read) {
+      state.SkipWithError("the reply text does not decode");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    ResponseBase<T> reply{};
+    vl::json::load_from_json(reply, text.data(), text.size());
+    benchmark::DoNotOptimize(reply.code);
+    vl::json::free_memory(reply.data);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+}  // namespace decodebench

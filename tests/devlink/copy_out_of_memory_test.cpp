@@ -3,6 +3,7 @@
 // frees every block once. Array blocks come from operator new[], which this test makes fail on
 // demand; a shared block shows as a double free under AddressSanitizer.
 #include <devlink/copy.h>
+#include "support/counted_arrays.h"
 
 #include <gtest/gtest.h>
 
@@ -13,32 +14,8 @@
 #include <string>
 
 namespace {
-std::atomic<long> array_allocations_left{-1};  // -1: no limit
-
-void* allocate_array(std::size_t size) {
-  if (array_allocations_left.load() == 0) return nullptr;
-  if (array_allocations_left.load() > 0) --array_allocations_left;
-  return std::malloc(size ? size : 1);
-}
-}  // namespace
-
-void* operator new[](std::size_t size) {
-  if (void* p = allocate_array(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::nothrow_t const&) noexcept { return allocate_array(size); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::nothrow_t const&) noexcept { std::free(p); }
-
-namespace {
 
 using namespace devlink::FDM::Report;
-
-struct Limit {
-  explicit Limit(long n) { array_allocations_left = n; }
-  ~Limit() { array_allocations_left = -1; }
-};
 
 // One box of two slots, each slot with a colour group.
 MultiBoxInfoResponse make_box() {
@@ -65,7 +42,7 @@ TEST(CopyOutOfMemory, EachFailedBlockLeavesItsArrayEmptyAndNothingShared) {
     MultiBoxInfoResponse copy;
     std::memcpy(static_cast<void*>(&copy), &original, sizeof copy);
     {
-      Limit limit(allowed);
+      counted_arrays::Limit limit(allowed);
       DepCopy_MultiBoxInfoResponse(&copy);
     }
     EXPECT_NE(copy.taskid, original.taskid) << allowed;

@@ -6,6 +6,7 @@
 
 #include "print_job_host.h"
 #include "record_fixtures.h"
+#include "support/counted_arrays.h"
 
 #include <skyrest/api/print_jobs/print_job_replies.h>
 
@@ -20,37 +21,6 @@
 #include <thread>
 
 namespace {
-std::atomic<long> allocations_left{-1};  // -1: no limit
-std::atomic<long> live_blocks{0};
-
-void* allocate_block(std::size_t size) {
-  long left = allocations_left.load();
-  if (left == 0) return nullptr;
-  if (left > 0) --allocations_left;
-  void* p = std::malloc(size ? size : 1);
-  if (p) ++live_blocks;
-  return p;
-}
-}  // namespace
-
-void* operator new[](std::size_t size) {
-  if (void* p = allocate_block(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::nothrow_t const&) noexcept { return allocate_block(size); }
-void operator delete[](void* p) noexcept {
-  if (p) --live_blocks;
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept { operator delete[](p); }
-void operator delete[](void* p, std::nothrow_t const&) noexcept { operator delete[](p); }
-
-namespace {
-
-struct Limit {
-  explicit Limit(long n) { allocations_left = n; }
-  ~Limit() { allocations_left = -1; }
-};
 
 // What the reply handler gave its completion.
 struct Seen {
@@ -73,27 +43,27 @@ void handleProjectReply(std::string const& text, Seen& seen) {
 }  // namespace
 
 TEST(ProjectInfoMemory, TheReplyHandlerReleasesEveryBlock) {
-  long const before = live_blocks.load();
+  long const before = counted_arrays::live.load();
   Seen seen;
   handleProjectReply(printjobtest::reply(printjobtest::kProjectInfo), seen);
   EXPECT_EQ(seen.code, 1);
   EXPECT_EQ(seen.monitors, 1u);
   EXPECT_EQ(seen.limits, 2u);
-  EXPECT_EQ(live_blocks.load(), before);
+  EXPECT_EQ(counted_arrays::live.load(), before);
 }
 
 TEST(ProjectInfoMemory, AReadEndedByAFailedBlockReleasesWhatItRead) {
   std::string const text = printjobtest::reply(printjobtest::kProjectInfo);
-  long const before = live_blocks.load();
+  long const before = counted_arrays::live.load();
   bool completed = false;
   for (long allowed = 0; !completed && allowed < 64; ++allowed) {
     SCOPED_TRACE(allowed);
     Seen seen;
     {
-      Limit limit(allowed);
+      counted_arrays::Limit limit(allowed);
       handleProjectReply(text, seen);
     }
-    EXPECT_EQ(live_blocks.load(), before) << "blocks of the abandoned read were not released";
+    EXPECT_EQ(counted_arrays::live.load(), before) << "blocks of the abandoned read were not released";
     completed = seen.code == 1;
     // An abandoned read reaches the completion as the reply that was not decoded.
     if (!completed) EXPECT_EQ(seen.code, 0);
@@ -132,7 +102,7 @@ class PollingHost : public servicetest::Host {
 // The handler releases its record just after the host's call returns: wait for that.
 bool blocksSettleAtMost(long expected) {
   auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (live_blocks.load() > expected) {
+  while (counted_arrays::live.load() > expected) {
     if (std::chrono::steady_clock::now() > until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -153,11 +123,11 @@ TEST_F(ProjectInfoPolling, AThousandAnswersLeaveNothingBehind) {
   ASSERT_TRUE(host.waitProjects(kWarmUp));
   // The last warm-up records may still be held by their handlers here, so the count may only
   // fall below this later; a leak of even one block per answer would end far above it.
-  long const baseline = live_blocks.load();
+  long const baseline = counted_arrays::live.load();
   for (long done = 0; done < kPolls; done += kBatch) {
     for (long i = 0; i < kBatch; ++i) client->projectInfo(1);
     ASSERT_TRUE(host.waitProjects(kWarmUp + done + kBatch));
   }
-  EXPECT_TRUE(blocksSettleAtMost(baseline)) << live_blocks.load() - baseline << " blocks more than before";
+  EXPECT_TRUE(blocksSettleAtMost(baseline)) << counted_arrays::live.load() - baseline << " blocks more than before";
   EXPECT_TRUE(host.events.empty());
 }

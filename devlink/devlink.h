@@ -30,8 +30,10 @@ DEVLINK_API bool PushMessage(MachineMqttProtocol* router, char const* topic, cha
 
 // kind 2: the topic the host publishes to a printer on; kind 1: the filter of the printer's
 // reports (third is not used). *out is a heap copy released with MachFree. False for a null
-// argument and for a part the topic uses that holds "/", "+", "#", CR or LF (it would add
-// levels or wildcards). Other kinds return true and leave *out alone.
+// argument and for a part the topic uses that holds "/", "+", "#" (it would add levels or
+// wildcards) or a control character, or is not valid UTF-8, or makes the topic longer than
+// 65,535 bytes (a broker ends the connection of a client that names such a topic). Other kinds
+// return true and leave *out alone.
 // Call it qualified, ::CreateTopic, where libskypush's header is included too: its
 // Velmorin::SkyPush::CreateTopic has the same parameters and makes a bare call ambiguous under
 // `using namespace Velmorin::SkyPush`.

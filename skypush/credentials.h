@@ -28,8 +28,10 @@ enum TopicKind : int {
 };
 
 // Writes a heap copy of the topic to *out (release with CloudFree). False for a null argument
-// and for a part the topic uses that holds "/", "+", "#", CR or LF (it would add levels or
-// wildcards); an unknown kind is accepted and writes nothing. Call it qualified,
+// and for a part the topic uses that holds "/", "+", "#" (it would add levels or wildcards) or a
+// control character, or is not valid UTF-8, or makes the topic longer than 65,535 bytes (a
+// broker ends the connection of a client that names such a topic); an unknown kind is accepted
+// and writes nothing. Call it qualified,
 // Velmorin::SkyPush::CreateTopic: libdevlink declares a CreateTopic of the same parameters at
 // global scope (devlink/devlink.h), which an unqualified call reaches instead, or which makes it
 // ambiguous under a using-directive.

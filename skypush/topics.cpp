@@ -26,6 +26,7 @@ bool CreateTopic(char** out, const char* first, const char* second, const char* 
       default:
         return true;
     }
+    if (!topicLengthAllowed(topic)) return false;
     auto* copy = static_cast<char*>(std::malloc(topic.size() + 1));
     if (copy == nullptr) return false;
     std::memcpy(copy, topic.c_str(), topic.size() + 1);

@@ -19,6 +19,7 @@ extern "C" bool CreateTopic(char** out, char const* first, char const* second, c
     } else {
       return true;  // unknown kinds leave *out alone
     }
+    if (!topicLengthAllowed(topic)) return false;
     char* copy = ::strdup(topic.c_str());
     if (!copy) return false;
     *out = copy;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An id from a LAN reply must not add levels or wildcards to a topic, nor break its line.
 TEST(Topic, PartsThatWouldChangeTheTopicAreRefused) {
-  for (char const* bad : {"a/b", "+", "#", "dev\r", "dev\nX", "/", "x+y"}) {
+  for (char const* bad : {"a/b", "+", "#", "dev\r", "dev\nX", "/", "x+y", "dev\x01", "\xC2\x85", "\xC3", "\xC0\xAF"}) {
     char sentinel = 0;
     char* out = &sentinel;
     EXPECT_FALSE(CreateTopic(&out, bad, "B", "C", 2)) << bad;
@@ -87,6 +88,25 @@ TEST(Topic, PartsThatWouldChangeTheTopicAreRefused) {
     EXPECT_STREQ(out, "velmorin/velmorinCloud/v1/printer/public/A/B/#");
     MachFree(out);
   }
+}
+
+// A broker takes topics of at most 65,535 bytes and ends the connection of a client that names
+// a longer one.
+TEST(Topic, ATopicLongerThanABrokerTakesIsRefused) {
+  std::string const prefix = "velmorin/velmorinCloud/v1/slicer/printer/A/B/";
+  std::string const longest(65535 - prefix.size(), 'c');
+  char* out = nullptr;
+  ASSERT_TRUE(CreateTopic(&out, "A", "B", longest.c_str(), 2));
+  EXPECT_EQ(std::strlen(out), 65535u);
+  MachFree(out);
+
+  char sentinel = 0;
+  out = &sentinel;
+  std::string const oneMore = longest + "c";
+  EXPECT_FALSE(CreateTopic(&out, "A", "B", oneMore.c_str(), 2));
+  std::string const mebibyte(1 << 20, 'd');
+  EXPECT_FALSE(CreateTopic(&out, mebibyte.c_str(), "B", "", 1));
+  EXPECT_EQ(out, &sentinel);
 }
 
 TEST(Topic, NullPartsAreRefusedAndOtherKindsLeaveOutAlone) {

@@ -81,7 +81,7 @@ std::string range(int length, int step = 1) {
 // A device or model id from a LAN reply must not add levels or wildcards to a topic (a "+" or
 // "#" would widen the subscription), nor break its line.
 TEST(Topics, PartsThatWouldChangeTheTopicAreRefused) {
-  for (char const* bad : {"a/b", "+", "#", "dev\r", "dev\nX", "/", "x#"}) {
+  for (char const* bad : {"a/b", "+", "#", "dev\r", "dev\nX", "/", "x#", "dev\x01", "\xC2\x85", "\xC3", "\xC0\xAF"}) {
     char sentinel = 0;
     char* topic = &sentinel;
     EXPECT_FALSE(CreateTopic(&topic, bad, "B", "C", TOPIC_PUBLISH)) << bad;
@@ -95,6 +95,25 @@ TEST(Topics, PartsThatWouldChangeTheTopicAreRefused) {
     EXPECT_STREQ(topic, "velmorin/velmorinCloud/v1/+/public/A/B/#");
     CloudFree(topic);
   }
+}
+
+// A broker takes topics of at most 65,535 bytes and ends the connection of a client that names
+// a longer one.
+TEST(Topics, ATopicLongerThanABrokerTakesIsRefused) {
+  std::string const prefix = "velmorin/velmorinCloud/v1/slicer/printer/A/B/";
+  std::string const longest(65535 - prefix.size(), 'c');
+  char* topic = nullptr;
+  ASSERT_TRUE(CreateTopic(&topic, "A", "B", longest.c_str(), TOPIC_PUBLISH));
+  EXPECT_EQ(std::strlen(topic), 65535u);
+  CloudFree(topic);
+
+  char sentinel = 0;
+  topic = &sentinel;
+  std::string const oneMore = longest + "c";
+  EXPECT_FALSE(CreateTopic(&topic, "A", "B", oneMore.c_str(), TOPIC_PUBLISH));
+  std::string const mebibyte(1 << 20, 'd');
+  EXPECT_FALSE(CreateTopic(&topic, mebibyte.c_str(), "B", "", TOPIC_SUBSCRIBE));
+  EXPECT_EQ(topic, &sentinel);
 }
 
 TEST(Topics, KindsAndNulls) {

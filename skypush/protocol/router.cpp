@@ -3,6 +3,7 @@
 #include <skypush/log.h>
 #include <skypush/protocol/envelope.h>
 #include <skypush/protocol/payload_excerpt.h>
+#include <skyrest/detail/protocol_reflection/log.h>
 
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
@@ -106,6 +107,8 @@ bool HandlerRouter::register_handler(std::string const& key, HandlerFunction fun
 }
 
 bool HandlerRouter::Router(const char* topic, const char* payload, std::uint32_t length) {
+  // One message is one read: the refused members of all its decoders share one budget of lines.
+  vl::json::detail::refusal_scope const refusals(VL_JSON_HERE("Router"));
   std::string_view const text(payload, length);
   // Asked once: the trace lines are the bulk of a message's log checks.
   bool const tracing = log::enabled(velmorin::logger::trace);

@@ -37,12 +37,34 @@ TEST(Masking, SecretValuesAreReplacedAndTheRestIsKept) {
       {R"({"preSignUrl":"https://h/p?q-signature=abc","name":"f"})", R"({"preSignUrl":"***","name":"f"})"},
       {R"({"url":"https://h/p?X-Amz-Signature=abc&a=b"})", R"({"url":"https://h/p?X-Amz-Signature=***&a=b"})"},
       {R"({"keys":["k1","k2"],"pin":1234,"apiKey":5678})", R"({"keys":["***","***"],"pin":1234,"apiKey":***})"},
+      // names that end in "_nonce" are a nonce's; the request's nonce header is not
+      {R"({"md5":"m","thumbnail_nonce":"n1","sliceparse_nonce":"n2","nonce_id":3})",
+       R"({"md5":"m","thumbnail_nonce":"***","sliceparse_nonce":"***","nonce_id":3})"},
+      {"GET /p?thumbnail_nonce=n1&id=2 HTTP/1.1\r\nXX-Nonce: n3\r\n",
+       "GET /p?thumbnail_nonce=***&id=2 HTTP/1.1\r\nXX-Nonce: n3\r\n"},
       // a record cut in the middle of a secret value
       {R"({"token":"abc)", R"({"token":"***)"},
       // nothing to mask
       {"POST /portal/index/reason HTTP/1.1\r\nXX-Version: V3.0.0\r\n\r\n",
        "POST /portal/index/reason HTTP/1.1\r\nXX-Version: V3.0.0\r\n\r\n"},
       {"", ""},
+  };
+  for (Case const& c : cases) EXPECT_EQ(maskCredentials(c.text), c.expected) << c.text;
+}
+
+// A member's name counts as a JSON reader reads it, escapes decoded.
+TEST(Masking, EscapedNamesAreReadAsTheJsonReaderReadsThem) {
+  Case const cases[] = {
+      {R"({"sessionToke\u006e":"st","region":"r"})", R"({"sessionToke\u006e":"***","region":"r"})"},
+      {R"({"\u0074\u004F\u006bEN":"t","pass\u0077ord":"p"})", R"({"\u0074\u004F\u006bEN":"***","pass\u0077ord":"***"})"},
+      {R"({"thumbnail\u005fnonce":"n","non\u0063e":"n"})", R"({"thumbnail\u005fnonce":"***","non\u0063e":"***"})"},
+      // a character outside the basic plane, written as a surrogate pair, before and after a part
+      {R"({"\ud83d\ude00_nonce":"n","key\uD83D\uDE00":"k"})", R"({"\ud83d\ude00_nonce":"***","key\uD83D\uDE00":"***"})"},
+      // a high surrogate without its pair does not swallow the escape after it
+      {R"({"\ud800\u0074oken":"t"})", R"({"\ud800\u0074oken":"***"})"},
+      // "\\" is a backslash: the "u0074" after it is plain letters, and "nonce" is no longer whole
+      {R"({"\\u0074oken":"v","\/nonce":"w","cod\u0065":1})", R"({"\\u0074oken":"v","\/nonce":"w","cod\u0065":1})"},
+      {R"({"x\"token":"t","to\nken":"v"})", R"({"x\"token":"***","to\nken":"v"})"},
   };
   for (Case const& c : cases) EXPECT_EQ(maskCredentials(c.text), c.expected) << c.text;
 }
@@ -85,6 +107,9 @@ TEST(Masking, NoCutLetsALetterOfASecretThrough) {
       R"({"url":"https://h/p?X-Amz-Signature=QZQZ&a=b"})",
       R"({"data":{"sessionToken":"QZQZ","region":"r"}})",
       "{\"token\":\n  \"QZQZ\"}",
+      R"({"sliceparse_nonce":"QZQZ","x":1})",
+      R"({"sessionToke\u006e":"QZQZ","x":1})",
+      R"({"\ud83d\ude00_nonce":"QZQZ","x":1})",
   };
   auto const leaks = [](std::string const& masked) { return masked.find_first_of("QZ") != std::string::npos; };
   for (std::string_view const text : texts) {
@@ -112,9 +137,10 @@ TEST(Masking, ALineBreakEndsAQuoteThatOpenedNoString) {
 
 TEST(Masking, SecretNamesAreRecognisedByTheirParts) {
   for (char const* name : {"XX-Token", "password", "passwd", "client_secret", "signature", "accessKey", "code",
-                           "preSignUrl", "X-Amz-Credential", "Authorization"})
+                           "preSignUrl", "X-Amz-Credential", "Authorization", "thumbnail_nonce", "SLICEPARSE_NONCE"})
     EXPECT_TRUE(skyrest::isSecretName(name)) << name;
-  for (char const* name : {"XX-Nonce", "XX-Timestamp", "XX-Version", "msg", "url", "id", "Content-Type"})
+  for (char const* name : {"XX-Nonce", "XX-Timestamp", "XX-Version", "msg", "url", "id", "Content-Type", "nonce_id",
+                           "_nonces"})
     EXPECT_FALSE(skyrest::isSecretName(name)) << name;
 }
 

@@ -103,6 +103,51 @@ TEST(TraceMasking, NoSecretReachesTheTraceOrTheLog) {
     for (auto const& secret : secrets) EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in: " << text;
 }
 
+// A model file's nonces are credentials, and so is a member whose name is written with escapes,
+// as the JSON reader fills it; the request's own nonce header is not one and stays readable.
+TEST(TraceMasking, NoncesAndEscapedNamesOfAReplyAreMasked) {
+  standin::StandInCloud cloud;
+  standin::Reply model;
+  model.contentType = "application/json";
+  model.body = R"({"code":2,"msg":"no","data":{"md5":"m","thumbnail_nonce":"NONCE-SECRET-1",)"
+               R"("sliceparse_nonce":"NONCE-SECRET-2","sessionToke\u006e":"ESCAPED-SECRET-3",)"
+               R"("\u0074oken":"ESCAPED-SECRET-4","\ud83d\ude00_nonce":"ESCAPED-SECRET-5"}})";
+  cloud.route("*", "/api/work/index/getModelFileInfo", model);
+
+  { std::lock_guard lock(sinkMutex); sinkRecords.clear(); }
+  cloud_setupApi(&sink, 1);
+  cloud_setPrefix(cloud.url("/api").c_str());
+  coretest::EventLog log;
+  auto* client = dynamic_cast<CloudClient*>(cloud_newCloudClient(&log, nullptr));
+  client->updateToken("TOKEN-SECRET-6", 0);
+  ASSERT_TRUE(SendRequesetCommonHandler<TextReply>(client, UrlIndex::GetModelFileInfo, EventType::ModelInfo, "id=7",
+                                                   [](TextReply const&) {}, true, CONTENT_TYPE_FORM, 1));
+  ASSERT_EQ(log.waitFor(1).size(), 1u);
+  client->release();
+  cloud_shutdownApi();
+  cloud_setPrefix("");
+
+  std::vector<std::string> texts;
+  {
+    std::lock_guard lock(sinkMutex);
+    texts.swap(sinkRecords);
+  }
+  auto const traced = [&](std::string_view part) {
+    return std::any_of(texts.begin(), texts.end(), [&](std::string const& t) { return t.find(part) != std::string::npos; });
+  };
+  auto const requests = cloud.requestsTo("/api/work/index/getModelFileInfo");
+  ASSERT_EQ(requests.size(), 1u);
+  auto const nonce = requests[0].header("XX-Nonce");
+  ASSERT_TRUE(nonce);
+  EXPECT_TRUE(traced("XX-Nonce:" + *nonce));
+  for (char const* part : {R"("thumbnail_nonce":"***")", R"("sliceparse_nonce":"***")",
+                           R"("sessionToke\u006e":"***")", R"("\u0074oken":"***")", R"(_nonce":"***")"})
+    EXPECT_TRUE(traced(part)) << "no record holds " << part;
+  for (auto const& text : texts)
+    for (char const* secret : {"NONCE-SECRET", "ESCAPED-SECRET", "TOKEN-SECRET"})
+      EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in: " << text;
+}
+
 }  // namespace
 
 namespace {

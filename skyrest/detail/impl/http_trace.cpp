@@ -1,6 +1,7 @@
 #include <skyrest/detail/impl/global_config.h>
 #include <skyrest/detail/impl/http_trace.h>
 #include <skyrest/detail/impl/masking.h>
+#include <skyrest/http/exchange_trace.h>
 
 #include <string_view>
 
@@ -34,9 +35,12 @@ int httptrace(void* curl, int type, char* data, unsigned long size, void*) {
     bool const newRequest = type == kHeaderOut && traceState.lastType != kHeaderOut;
     if (traceState.handle != curl || newRequest) traceState = TraceState{curl, -1, {}};
     if (type != kText) traceState.lastType = type;
-    // Informational lines stand alone; each direction of headers and data is one text.
+    // Informational lines and the transport's own records (a body's size) stand alone; each
+    // direction of headers and data is one text, which a body cut for the trace may leave inside
+    // a secret.
     StreamMasker alone;
-    StreamMasker& stream = type == kText ? alone : traceState.streams[type];
+    bool const standsAlone = type == kText || http::ExchangeTrace::passingOwnRecord();
+    StreamMasker& stream = standsAlone ? alone : traceState.streams[type];
     std::string const text = stream.mask(std::string_view(data, size));
     config->logPrint(0, text.c_str());
   } catch (...) {

@@ -9,8 +9,8 @@
 
 namespace skyrest {
 
-// True for names that hold credentials (token, password, secret, signature, key, code, ...),
-// compared without regard to letter case.
+// True for names that hold credentials (token, password, secret, signature, key, code, ...,
+// a whole "nonce" or one ending in "_nonce"), compared without regard to letter case.
 bool isSecretName(std::string_view name);
 
 // The text with every credential value replaced by "***".
@@ -19,7 +19,8 @@ std::string maskCredentials(std::string_view text);
 // Masks one text that arrives in pieces (the records of one exchange's transfer trace), as if
 // the pieces were one text: a piece may end anywhere, inside a secret's name, right after it,
 // inside its value or inside an escape, and the next piece goes on from there. Each piece comes
-// back masked on its own; a value cut between two pieces shows as "***" in both.
+// back masked on its own; a value cut between two pieces shows as "***" in both. A JSON member's
+// name counts as a JSON reader reads it: "sessionToke\u006e" is a secret's name.
 class StreamMasker {
  public:
   std::string mask(std::string_view piece);
@@ -62,6 +63,31 @@ class StreamMasker {
     bool secret_ = false;
   };
 
+  // Hands the letters of a JSON string to a Name as a JSON reader reads them, escapes decoded
+  // (the short ones, \uXXXX, a surrogate pair as one character), wherever a piece ends.
+  class JsonLetters {
+   public:
+    void reset();
+    void take(char c, Name& name);
+    // The string has ended: a high surrogate left without its pair counts on its own.
+    void end(Name& name);
+    // Whether the byte to come is the one after a backslash.
+    bool afterBackslash() const { return state_ == State::Backslash; }
+
+   private:
+    void takeEscaped(char c, Name& name);
+    void unit(char32_t u, Name& name);
+    void flushSurrogate(Name& name);
+    static void addCharacter(char32_t c, Name& name);
+
+    // HighSurrogate: high_ waits for its low half, which only an escape can bring.
+    enum class State : unsigned char { Plain, HighSurrogate, Backslash, Hex };
+    State state_ = State::Plain;
+    unsigned char digits_ = 0;
+    char32_t unit_ = 0;
+    char32_t high_ = 0;  // a high surrogate waiting for its low half
+  };
+
   void step(char c);
   // name=value pairs (and, at a line start in plain text, "Name: value" header fields); true
   // when c was taken.
@@ -77,6 +103,7 @@ class StreamMasker {
   Pair pair_ = Pair::None;
   Name pairName_;
   Name key_;
+  JsonLetters keyLetters_;
   bool lineStart_ = true;
   bool nameAtLineStart_ = false;
   bool escaped_ = false;

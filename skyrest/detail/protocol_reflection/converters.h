@@ -1,8 +1,9 @@
 #pragma once
 // json_to_value: one JSON value into one record member, chosen by the member's type. A
-// converter never throws for a fault of the value: it logs and leaves the member as its rule
-// says, and returns whether the member received a converted value. Only running out of memory
-// leaves a converter as an exception, for the record reader to clean up after.
+// converter never throws for a fault of the value: it logs (within the lines its read may write,
+// log.h), leaves the member as its rule says, and returns whether the member received a
+// converted value. Only running out of memory leaves a converter as an exception, for the
+// record reader to clean up after.
 
 #include <skyrest/detail/protocol_reflection/json_record.h>
 #include <skyrest/detail/protocol_reflection/log.h>
@@ -28,7 +29,7 @@ inline int kind_number(boost::json::value const& value) { return static_cast<int
 
 inline void log_refused(boost::json::error error, boost::json::value const& value,
                         source_loc const& where) {
-  if (!admitted(level_enum::err)) return;
+  if (!take_refusal(level_enum::err)) return;
   boost::system::error_code const code = error;
   log_line(level_enum::err, where, "json_to_value failed,errno={1}, msg={0},kind={2}",
            code.message(), code.value(), kind_number(value));

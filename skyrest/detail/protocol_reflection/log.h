@@ -66,6 +66,59 @@ void log_line(level_enum level, source_loc const& where, fmt::format_string<Args
   }
 }
 
+// The lines of refused members (values a converter cannot take) of one read: a reply's text in
+// libskyrest, one pushed message in libskypush. A reply whose every array element refuses a
+// member would otherwise write a line per element; the first refusals_logged_per_read lines go
+// out, the rest are only counted, and when the read ends one line tells how many more there
+// were. A read opened inside another on the same thread counts into the outer one, which alone
+// writes that line. Outside any read every refusal is logged.
+inline constexpr std::size_t refusals_logged_per_read = 8;
+
+struct refusal_tally {
+  int open_reads = 0;
+  std::size_t logged = 0;
+  std::size_t unlogged = 0;
+  level_enum unlogged_level = level_enum::trace;  // the most severe of the unlogged lines
+};
+
+inline refusal_tally& refusals() noexcept {
+  thread_local refusal_tally tally;
+  return tally;
+}
+
+class refusal_scope {
+ public:
+  explicit refusal_scope(source_loc const& where) noexcept : where_(where) {
+    refusal_tally& tally = refusals();
+    if (tally.open_reads++ == 0) tally = refusal_tally{1};
+  }
+  ~refusal_scope() {
+    refusal_tally& tally = refusals();
+    if (--tally.open_reads != 0 || tally.unlogged == 0) return;
+    log_line(tally.unlogged_level, where_, "{} more members refused, not logged", tally.unlogged);
+  }
+  refusal_scope(refusal_scope const&) = delete;
+  refusal_scope& operator=(refusal_scope const&) = delete;
+
+ private:
+  source_loc where_;
+};
+
+// Whether the line of one refused member is to be written: its level is admitted and its read
+// has lines left. A line held back is counted for the read's last line.
+inline bool take_refusal(level_enum level) noexcept {
+  if (!admitted(level)) return false;
+  refusal_tally& tally = refusals();
+  if (tally.open_reads == 0) return true;
+  if (tally.logged < refusals_logged_per_read) {
+    ++tally.logged;
+    return true;
+  }
+  ++tally.unlogged;
+  if (level > tally.unlogged_level) tally.unlogged_level = level;
+  return false;
+}
+
 // One traced step: an entry line when it starts and exactly one exit line when it ends, also
 // when it is left by an exception, so the call depth kept by the logging library stays balanced.
 class trace_step {

@@ -1,6 +1,7 @@
 #pragma once
 // Number members: exact conversion of a JSON number with the range of the member's type. A
-// refused value stores 0 and writes one warning with the target type's range.
+// refused value stores 0 and writes one warning with the target type's range (within the lines
+// its read may write, log.h).
 
 #include <skyrest/detail/protocol_reflection/log.h>
 #include <skyrest/detail/protocol_reflection/member_kinds.h>
@@ -105,7 +106,7 @@ bool read_number(boost::json::value const& value, T& member) {
   }
   if (failure == boost::json::error{}) return true;
   member = 0;
-  if (admitted(level_enum::warn)) {
+  if (take_refusal(level_enum::warn)) {
     boost::system::error_code const code = failure;
     auto const [low, high] = printed_range<T>();
     log_line(level_enum::warn, VL_JSON_HERE("json_to_value"),

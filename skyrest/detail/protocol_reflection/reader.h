@@ -1,7 +1,8 @@
 #pragma once
 // The record reader: a JSON value into a record, member by member and by name. Missing or null
 // keys zero their member, unknown keys are ignored, and a member that cannot be converted is
-// logged and never stops the others.
+// logged and never stops the others. Each load_from_json is one read: its refused members write
+// a few lines, then one with how many more there were (log.h).
 
 #include <skyrest/detail/protocol_reflection/converters.h>
 #include <skyrest/detail/protocol_reflection/log.h>
@@ -140,6 +141,7 @@ T read_record(boost::json::value const& value) {
 template <described_record T>
 bool load_from_json(T& out, boost::json::value const& value,
                     detail::source_loc const& where = VL_JSON_HERE("load_from_json")) noexcept {
+  detail::refusal_scope const refusals(where);
   detail::trace_step step(where, "load_from_json for `{0}`", typeid(T).name());
   try {
     out = detail::read_record<T>(value);
@@ -160,10 +162,12 @@ bool load_from_json(T& out, boost::json::value const& value,
 template <described_record T, typename A>
 bool load_from_json(std::vector<T, A>& out, boost::json::value const& value,
                     detail::source_loc const& where = VL_JSON_HERE("load_from_json")) noexcept {
+  detail::refusal_scope const refusals(where);
   detail::trace_step step(where, "load_from_json for `{0}`", typeid(std::vector<T, A>).name());
   std::size_t const before = out.size();
   try {
     if (!value.is_array()) {
+      if (!detail::take_refusal(velmorin::logger::err)) return false;
       boost::system::error_code const code = boost::json::error::not_array;
       detail::log_line(velmorin::logger::err, where,
                        "load_from_json failed for {2},errno={1}, msg={0}", code.message(),
@@ -193,6 +197,7 @@ bool load_from_json(std::vector<T, A>& out, boost::json::value const& value,
 // failure out is left exactly as it was. The reply text itself never reaches the log.
 template <described_record R>
 void load_from_json(R& out, char const* text, std::size_t length) noexcept {
+  detail::refusal_scope const refusals(VL_JSON_HERE("load_from_json"));
   detail::trace_step step(VL_JSON_HERE("load_from_json"), "load json for {0}", typeid(R).name());
   try {
     // The parsed value lives only during the read, and the record copies out what it keeps.

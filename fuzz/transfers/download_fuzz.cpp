@@ -1,7 +1,8 @@
 // HttpClient::DownloadFile against a hostile server: the input is the server's answer to the
 // HEAD and its answer to the GET. Whatever they are, a download reported done has really
-// replaced the target with bytes of the expected MD5 and of the length the HEAD announced; any
-// other result leaves the target as it was; and no temporary file is ever left beside it.
+// replaced the target with bytes of the expected MD5 and of the length the HEAD announced (the
+// GET's, when the HEAD announced none); any other result leaves the target as it was; and no
+// temporary file is ever left beside it.
 //
 // Input: one byte of flags, then the HEAD's answer, then "\r\n=====\r\n" and the GET's answer
 // (without the marker both get the same bytes). Flags: 1 an MD5 is expected (that of the GET
@@ -72,7 +73,7 @@ ino_t inodeOf(fs::path const& path) {
 
 constexpr std::string_view kOldBytes = "the file that was here before";
 
-// The length a plain HEAD answer announces: a status line of 200 and one Content-Length line
+// The length a plain answer announces: a status line of 200 and one Content-Length line
 // of digits, in a head of printable CR LF lines without folding or a transfer coding. Nothing
 // for any other answer, whose meaning is left to libcurl.
 std::optional<std::uint64_t> announcedLength(std::string_view answer) {
@@ -152,8 +153,10 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
   if (result == 0) {
     if (heads < 1 || gets < 1) __builtin_trap();
     if (!fs::exists(target) || (existed && inodeOf(target) == before)) __builtin_trap();
-    // Exactly the length the HEAD announced, neither cut short nor longer.
-    if (auto const length = announcedLength(headAnswer); length && fs::file_size(target) != *length) __builtin_trap();
+    // Exactly the length announced, neither cut short nor longer.
+    std::optional<std::uint64_t> length = announcedLength(headAnswer);
+    if (!length) length = announcedLength(getAnswer);
+    if (length && fs::file_size(target) != *length) __builtin_trap();
     if (!expected.empty()) {
       std::string got = md5Text(contents(target), true);
       for (char& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

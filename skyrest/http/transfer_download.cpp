@@ -1,7 +1,10 @@
 // HttpClient::DownloadFile: a HEAD to see that the URL answers and how long the file is, then a
 // GET into the local file with the MD5 of the bytes computed on the way, alongside the network.
+// The file never takes the reserve of its file system (see DiskRoom), whatever length the server
+// announces or leaves out.
 #include <skyrest/http/http_client.h>
 #include <skyrest/http/scoped_setting.h>
+#include <skyrest/http/transfer_room.h>
 #include <skyrest/http/transfer_sink.h>
 #include <skyrest/http/transfer_target.h>
 
@@ -20,6 +23,8 @@ constexpr int kHttpOk = 200;
 constexpr int kNoStatus = CURLE_WEIRD_SERVER_REPLY;  // 8: an answer without an HTTP status
 constexpr int kCutShort = CURLE_PARTIAL_FILE;        // 18: fewer bytes than the HEAD announced
 constexpr int kTooLong = CURLE_FILESIZE_EXCEEDED;    // 63: more bytes than the HEAD announced
+// 23, what a full disk gives too: the file would eat into its file system's reserve.
+constexpr int kNoRoom = CURLE_WRITE_ERROR;
 // The bounds libcurl accepts for its receive buffer.
 constexpr long kMinBuffer = 1024;
 constexpr long kMaxBuffer = 10 * 1024 * 1024;
@@ -41,6 +46,7 @@ int HttpClient::DownloadFile(std::string const& url, std::string const& localPat
     long const buffer = std::clamp(bufferSize, kMinBuffer, kMaxBuffer);
     skyrest::http::DownloadTarget target(localPath);
     if (!target.isOpen()) return kCannotWrite;
+    skyrest::http::DiskRoom room(target.partialFile());
     // The file is the bytes the server stores, which its MD5 and its announced length describe:
     // no content encoding is asked for or decoded, so a small compressed answer cannot become a
     // huge file.
@@ -51,11 +57,19 @@ int HttpClient::DownloadFile(std::string const& url, std::string const& localPat
     if (head != kHttpOk) return failureOf(head);
     curl_off_t announced = -1;  // -1: the HEAD gave no length
     if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK) announced = -1;
+    // A length that cannot fit with the reserve kept is not fetched at all.
+    if (announced >= 0 && static_cast<std::uint64_t>(announced) > room.left()) return kNoRoom;
 
     if (!SetUrl(url, 0)) return kCannotWrite;
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 100L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 60L);
     curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, buffer);
+    // Without a length from the HEAD, the GET's own bounds the body: libcurl ends the body there,
+    // fails with 18 when it is cut short, and refuses one longer than this limit before any of
+    // it arrives, with its 63 (0 would mean no limit: the first block finds no room then).
+    bool const getLengthLimited = announced < 0 && room.limited() && room.left() > 0;
+    if (getLengthLimited)
+      curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(room.left()));
     std::function<void()> const releaseProgress = SetProgress(function, false);
     std::string const expected = upper(md5);
     std::uint64_t const limit =
@@ -64,19 +78,23 @@ int HttpClient::DownloadFile(std::string const& url, std::string const& localPat
     std::string received;
     std::uint64_t receivedBytes = 0;
     bool tooLong = false;
+    bool noRoom = false;
     {
-      skyrest::http::DigestingSink sink(target.stream(), !expected.empty(), limit);
+      skyrest::http::DigestingSink sink(target.stream(), !expected.empty(), limit, &room);
       std::ostream body(&sink);
       skyrest::http::ScopedSetting<int32_t> const fileBody(countedBody, CURLINFO_DATA_IN);
       result = Request({}, GET, true, nullptr, 0, &body, false);
       received = sink.md5();
       receivedBytes = sink.accepted();
       tooLong = sink.overran();
+      noRoom = sink.outOfRoom() || (getLengthLimited && result == CURLE_FILESIZE_EXCEEDED);
     }
     releaseProgress();
 
     // A stop by the host is reported as such, whatever arrived before it.
     if (result == CURLE_ABORTED_BY_CALLBACK) return result;
+    // A file cut off for want of room cannot match its MD5: the cause is what the host learns.
+    if (noRoom) return kNoRoom;
     if (!expected.empty() && expected != received) return kMd5Mismatch;
     if (tooLong) return kTooLong;
     if (result != kHttpOk) return failureOf(result);

@@ -1,6 +1,7 @@
 #include <skyrest/http/transfer_sink.h>
 
 #include <skyrest/http/second_helper.h>
+#include <skyrest/http/transfer_room.h>
 
 #include <common/hex.h>
 
@@ -12,8 +13,8 @@ namespace {
 constexpr std::size_t kBlockBytes = 1u << 20;
 }  // namespace
 
-DigestingSink::DigestingSink(std::ostream& file, bool digest, std::uint64_t limit)
-    : file_(file), digesting_(digest), limit_(limit) {
+DigestingSink::DigestingSink(std::ostream& file, bool digest, std::uint64_t limit, DiskRoom* room)
+    : file_(file), digesting_(digest), limit_(limit), room_(room) {
   writer_ = std::thread([this] { consume(written_, true); });
   if (digesting_)
     digester_ = startSecondHelper([this] { consume(digested_, false); }, writer_, mutex_, closing_, changed_);
@@ -104,6 +105,19 @@ std::string DigestingSink::md5() {
   return text;
 }
 
+// One block into the file (writing true) or the digest; false when it could not be written.
+bool DigestingSink::pass(Block const& block, bool writing) {
+  if (!writing) {
+    digest_.write(block.bytes.get(), block.size);
+    return true;
+  }
+  if (room_ != nullptr && !room_->take(block.size)) {
+    outOfRoom_.store(true);
+    return false;
+  }
+  return static_cast<bool>(file_.write(block.bytes.get(), static_cast<std::streamsize>(block.size)));
+}
+
 // The writer (writing true) or the digest: takes every block handed over, in order. After a
 // failed write the blocks are only counted off, so that nobody waits for them.
 void DigestingSink::consume(std::uint64_t& done, bool writing) {
@@ -116,10 +130,7 @@ void DigestingSink::consume(std::uint64_t& done, bool writing) {
     bool ok = true;
     if (!failed_.load(std::memory_order_relaxed)) {
       try {
-        if (writing)
-          ok = static_cast<bool>(file_.write(block.bytes.get(), static_cast<std::streamsize>(block.size)));
-        else
-          digest_.write(block.bytes.get(), block.size);
+        ok = pass(block, writing);
       } catch (...) {
         ok = false;
       }

@@ -19,12 +19,16 @@
 
 namespace skyrest::http {
 
+class DiskRoom;
+
 class DigestingSink : public std::streambuf {
  public:
   // digest false: the bytes are only written (no MD5 is asked for). At most limit bytes are
-  // accepted: a write past it fails, and overran() tells why.
+  // accepted: a write past it fails, and overran() tells why. With a room, each block is
+  // counted against it before it goes to the file; one that does not fit is not written and
+  // fails the stream, and outOfRoom() tells why.
   DigestingSink(std::ostream& file, bool digest,
-                std::uint64_t limit = std::numeric_limits<std::uint64_t>::max());
+                std::uint64_t limit = std::numeric_limits<std::uint64_t>::max(), DiskRoom* room = nullptr);
   // Waits for the helper threads; what is still queued is written (and digested) first.
   ~DigestingSink() override;
   DigestingSink(DigestingSink const&) = delete;
@@ -37,6 +41,8 @@ class DigestingSink : public std::streambuf {
   // thread that writes.
   std::uint64_t accepted() const { return accepted_; }
   bool overran() const { return overran_; }
+  // Whether a block found no room; asked after md5().
+  bool outOfRoom() const { return outOfRoom_.load(); }
 
  protected:
   std::streamsize xsputn(char const* data, std::streamsize count) override;
@@ -58,11 +64,13 @@ class DigestingSink : public std::streambuf {
   void handOff();   // the current block goes to the helpers; called with the lock held
   bool drain();
   std::uint64_t released() const;  // blocks both helpers are done with; lock held
+  bool pass(Block const& block, bool writing);
   void consume(std::uint64_t& done, bool writing);
 
   std::ostream& file_;
   bool const digesting_;
   std::uint64_t const limit_;
+  DiskRoom* const room_;  // used by the writer only
   std::uint64_t accepted_ = 0;
   bool overran_ = false;
   cMd5 digest_;
@@ -74,6 +82,7 @@ class DigestingSink : public std::streambuf {
   std::uint64_t written_ = 0;   // of those, in the file
   std::uint64_t digested_ = 0;  // of those, in the MD5
   std::atomic<bool> failed_{false};
+  std::atomic<bool> outOfRoom_{false};
   bool closing_ = false;
   std::thread writer_;
   std::thread digester_;

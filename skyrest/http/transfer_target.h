@@ -21,6 +21,8 @@ class DownloadTarget {
 
   bool isOpen() const { return out_.is_open(); }
   std::ofstream& stream() { return out_; }
+  // The file the bytes go to until commit; empty when the target is written in place.
+  std::string const& partialFile() const { return temporary_; }
   // Closes the file and puts it at the local path; false when that fails.
   bool commit();
 

@@ -7,6 +7,7 @@
 #include <skyrest/http/transfer_source.h>
 
 #include "md5_text.h"
+#include "varied_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +27,7 @@ using transfertest::md5Upper;
 namespace {
 
 // Far more than the blocks in flight at once, and no whole number of blocks.
-std::string body(std::size_t size = (27u << 20) + 4321) {
-  std::string bytes(size, '\0');
-  std::uint32_t state = 7;
-  for (char& c : bytes) {
-    state = state * 1664525u + 1013904223u;
-    c = static_cast<char>(state >> 24);
-  }
-  return bytes;
-}
+std::string body(std::size_t size = (27u << 20) + 4321) { return transfertest::variedBytes(size); }
 
 // Piece sizes that cross block edges anywhere: from a byte to a few blocks.
 std::size_t pieceSize(std::size_t i) {

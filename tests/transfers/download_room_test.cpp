@@ -1,0 +1,217 @@
+// A download must not fill the user's disk: whatever length the server announces or leaves
+// out, the file stops short of its file system's reserve (a tenth, at most 1 GiB), and the
+// download ends with event 9 and code 23, its partial file gone. What fits is downloaded as
+// before. Every download here goes to a tmpfs of its own, so that no fault fills the machine's
+// disk.
+#include "md5_text.h"
+#include "partial_file_hold.h"
+#include "small_file_system.h"
+#include "transfer_fixture.h"
+#include "varied_bytes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using transfertest::Host;
+using transfertest::md5Hex;
+using transfertest::PartialFileHold;
+using transfertest::SeenEvent;
+using transfertest::SmallFileSystem;
+using transfertest::transferCode;
+using transfertest::TransferTest;
+using transfertest::variedBytes;
+
+using namespace transfertest::names;
+
+namespace {
+
+constexpr std::uint64_t kSmall = 4u << 20;
+constexpr int kNoRoom = 23;
+// A HEAD that answers late: the partial file is held before a byte of the GET arrives.
+constexpr int kLateMs = 300;
+
+// The head of a 200 answer that announces length bytes.
+std::string headOf(std::uint64_t length) {
+  return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
+}
+
+standin::Reply lateHeadWithoutLength() { return standin::Reply{.delayMs = kLateMs, .noLength = true}; }
+
+}  // namespace
+
+class DownloadRoom : public TransferTest {
+ protected:
+  // One download through a pool and a client made now, after the small file system, so that
+  // their threads see it; local records what the host gets. Returns the completion event.
+  SeenEvent download(Host& local, std::string const& path, std::string const& target, std::string const& md5 = "") {
+    standin::TestTaskPool workers(1);
+    ICloudClient* other = cloud_newCloudClient(&local, &workers);
+    Ctrl* ctrl = other->downloadFile(cloud.url(path).c_str(), target.c_str(), md5.c_str(), 1, 5, 0);
+    SeenEvent const done = local.waitEvent(kDownloadDone, std::chrono::seconds(60));
+    workers.waitIdle();
+    ctrl->release();
+    other->release();
+    workers.release();
+    return done;
+  }
+  // What answers the HEAD and the GET of /f, in place of anything served before.
+  void serve(standin::Reply const& head, standin::Reply const& get) {
+    cloud.reset();
+    cloud.route("HEAD", "/f", head);
+    cloud.route("GET", "/f", get);
+  }
+  std::size_t gets(std::string const& path) {
+    std::size_t n = 0;
+    for (auto const& r : cloud.requestsTo(path)) n += r.method == "GET";
+    return n;
+  }
+};
+
+// Neither the HEAD nor the GET tells a length: the body may be written, but only until the
+// file system's reserve is reached.
+TEST_F(DownloadRoom, ABodyOfUnknownLengthStopsBeforeTheReserve) {
+  struct Case {
+    char const* name;
+    standin::Reply get;
+    std::string md5;
+  };
+  Case const cases[] = {
+      {"endless", {.endless = true}, ""},
+      // A file cut off cannot match its MD5; the host learns the cause.
+      {"endless, MD5 given", {.endless = true}, std::string(32, 'a')},
+      {"longer than the room, ended by the connection", {.repeatCount = 8u << 20, .noLength = true}, ""},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    serve(lateHeadWithoutLength(), c.get);
+    SmallFileSystem small(kSmall);
+    std::uint64_t const before = small.free();
+    PartialFileHold hold(small.path());
+    Host local;
+    SeenEvent const done = download(local, "/f", (small.path() / "f.bin").string(), c.md5);
+    EXPECT_EQ(done.isError, 1);
+    EXPECT_EQ(done.code, transferCode(kNoRoom));
+    EXPECT_TRUE(small.entries().empty());
+    ASSERT_TRUE(hold.held());
+    EXPECT_GT(hold.written(), 0u);
+    EXPECT_GE(before - hold.taken(), small.reserve())
+        << "wrote " << hold.written() << " bytes with " << before << " free";
+  }
+}
+
+// Without a length from the HEAD, the GET's own is the file's: libcurl reads no further than it
+// and fails with 18 on less; one that cannot fit is refused before a byte is written.
+TEST_F(DownloadRoom, WithoutALengthFromTheHeadTheGetsOwnBoundsTheFile) {
+  std::string const bytes = variedBytes(200000);
+  struct Case {
+    char const* name;
+    standin::Reply get;
+    std::string md5;
+    int status;
+    std::uint64_t written;
+  };
+  Case const cases[] = {
+      {"more bytes than announced",
+       {.raw = headOf(1000) + bytes.substr(0, 5000)},
+       md5Hex(bytes.substr(0, 1000)),
+       0,
+       1000},
+      {"fewer bytes than announced", {.raw = headOf(bytes.size()) + bytes.substr(0, 1000)}, "", 18, 1000},
+      {"more than the file system can take, MD5 given",
+       {.repeatCount = 8u << 20},
+       md5Hex(std::string(8u << 20, 'x')),
+       kNoRoom,
+       0},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    serve(lateHeadWithoutLength(), c.get);
+    SmallFileSystem small(kSmall);
+    PartialFileHold hold(small.path());
+    std::string const target = (small.path() / "f.bin").string();
+    Host local;
+    SeenEvent const done = download(local, "/f", target, c.md5);
+    EXPECT_EQ(done.code, transferCode(c.status));
+    ASSERT_TRUE(hold.held());
+    EXPECT_EQ(hold.written(), c.written);
+    if (c.status == 0) {
+      EXPECT_TRUE(read(target) == bytes.substr(0, 1000));
+      EXPECT_EQ(small.entries(), std::vector<std::string>{"f.bin"});
+    } else {
+      EXPECT_TRUE(small.entries().empty());
+    }
+  }
+}
+
+// A length the HEAD announces that would eat into the reserve is not fetched: no GET, nothing
+// left. The reserve is a tenth of the file system, or 1 GiB where a tenth is more.
+TEST_F(DownloadRoom, AHeadLengthThatCannotFitIsNotFetched) {
+  struct Case {
+    char const* name;
+    std::uint64_t fileSystem;
+    std::int64_t beyondRoom;  // the announced length less what the reserve leaves free
+    int status;               // 18: fetched, and cut short by the server
+  };
+  Case const cases[] = {
+      {"a tenth kept: a byte too many", kSmall, 1, kNoRoom},
+      {"a tenth kept: fits", kSmall, -(256 << 10), 18},
+      {"1 GiB kept: a byte too many", 20ull << 30, 1, kNoRoom},
+      {"1 GiB kept: fits", 20ull << 30, -(256 << 10), 18},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    SmallFileSystem small(c.fileSystem);
+    auto const length = static_cast<std::uint64_t>(static_cast<std::int64_t>(small.free() - small.reserve()) +
+                                                   c.beyondRoom);
+    serve({.raw = headOf(length)}, {.raw = headOf(length) + "abc"});
+    Host local;
+    SeenEvent const done = download(local, "/f", (small.path() / "f.bin").string());
+    EXPECT_EQ(done.isError, 1);
+    EXPECT_EQ(done.code, transferCode(c.status));
+    EXPECT_EQ(gets("/f"), c.status == kNoRoom ? 0u : 1u);
+    EXPECT_TRUE(small.entries().empty());
+  }
+}
+
+// A device is written in place; whatever its file system has free does not limit it.
+TEST_F(DownloadRoom, ADeviceHasNoRoomLimit) {
+  std::uint64_t const huge = 1ull << 40;
+  serve({.raw = headOf(huge)}, {.raw = headOf(huge) + "abc"});
+  cloud.route("*", "/unsized", standin::Reply{.repeatCount = 8u << 20, .noLength = true});
+  Host local;
+  EXPECT_EQ(download(local, "/f", "/dev/null").code, transferCode(18));
+  EXPECT_EQ(gets("/f"), 1u);
+  Host other;
+  EXPECT_EQ(download(other, "/unsized", "/dev/null", md5Hex(std::string(8u << 20, 'x'))).code, 0x08000000);
+}
+
+// On a small file system, a download that fits with the reserve kept goes as it always has,
+// whether its length is announced by both answers, by the GET only, or by neither.
+TEST_F(DownloadRoom, ADownloadThatFitsIsUnchanged) {
+  std::string const bytes = variedBytes(3u << 20);
+  struct Case {
+    char const* name;
+    standin::Reply head;
+    standin::Reply get;
+  };
+  Case const cases[] = {
+      {"both announce it", {.body = bytes}, {.body = bytes}},
+      {"only the GET announces it", {.noLength = true}, {.body = bytes}},
+      {"neither announces it", {.noLength = true}, {.body = bytes, .noLength = true}},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    serve(c.head, c.get);
+    SmallFileSystem small(kSmall);
+    std::string const target = (small.path() / "a.bin").string();
+    Host local;
+    SeenEvent const done = download(local, "/f", target, md5Hex(bytes));
+    EXPECT_EQ(done.isError, 0);
+    EXPECT_EQ(done.code, 0x08000000);
+    EXPECT_EQ(local.order(), (std::vector<int>{Host::kProgress, kDownloadDone}));
+    EXPECT_EQ(local.progress().back().dlnow, static_cast<std::int64_t>(bytes.size()));
+    EXPECT_TRUE(read(target) == bytes);
+    EXPECT_EQ(small.entries(), std::vector<std::string>{"a.bin"});
+  }
+}

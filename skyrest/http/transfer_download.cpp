@@ -1,7 +1,7 @@
 // HttpClient::DownloadFile: a HEAD to see that the URL answers and how long the file is, then a
 // GET into the local file with the MD5 of the bytes computed on the way, alongside the network.
-// The file never takes the reserve of its file system (see DiskRoom), whatever length the server
-// announces or leaves out.
+// The file never fills its file system (see DiskRoom), whatever length the server announces or
+// leaves out.
 #include <skyrest/http/http_client.h>
 #include <skyrest/http/scoped_setting.h>
 #include <skyrest/http/transfer_room.h>
@@ -57,19 +57,19 @@ int HttpClient::DownloadFile(std::string const& url, std::string const& localPat
     if (head != kHttpOk) return failureOf(head);
     curl_off_t announced = -1;  // -1: the HEAD gave no length
     if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK) announced = -1;
-    // A length that cannot fit with the reserve kept is not fetched at all.
-    if (announced >= 0 && static_cast<std::uint64_t>(announced) > room.left()) return kNoRoom;
+    // A length that cannot fit into what is free is not fetched at all.
+    if (announced >= 0 && !room.announce(static_cast<std::uint64_t>(announced))) return kNoRoom;
 
     if (!SetUrl(url, 0)) return kCannotWrite;
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 100L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 60L);
     curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, buffer);
     // Without a length from the HEAD, the GET's own bounds the body: libcurl ends the body there,
-    // fails with 18 when it is cut short, and refuses one longer than this limit before any of
-    // it arrives, with its 63 (0 would mean no limit: the first block finds no room then).
-    bool const getLengthLimited = announced < 0 && room.limited() && room.left() > 0;
+    // fails with 18 when it is cut short, and refuses one longer than what is free before any
+    // of it arrives, with its 63 (0 would mean no limit: the first block finds no room then).
+    bool const getLengthLimited = announced < 0 && room.limited() && room.free() > 0;
     if (getLengthLimited)
-      curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(room.left()));
+      curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(room.free()));
     std::function<void()> const releaseProgress = SetProgress(function, false);
     std::string const expected = upper(md5);
     std::uint64_t const limit =
@@ -81,6 +81,15 @@ int HttpClient::DownloadFile(std::string const& url, std::string const& localPat
     bool noRoom = false;
     {
       skyrest::http::DigestingSink sink(target.stream(), !expected.empty(), limit, &room);
+      // Once the GET's head is in, a length it announces (which fits, or libcurl had refused it)
+      // bounds the file as the HEAD's would; only a body of unknown length is held to the
+      // reserve. Asked on the receiving thread, inside the exchange, before the first block.
+      if (getLengthLimited)
+        sink.beforeFirstByte([this, &room] {
+          curl_off_t length = -1;
+          if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+            room.announce(static_cast<std::uint64_t>(length));
+        });
       std::ostream body(&sink);
       skyrest::http::ScopedSetting<int32_t> const fileBody(countedBody, CURLINFO_DATA_IN);
       result = Request({}, GET, true, nullptr, 0, &body, false);

@@ -37,9 +37,17 @@ void DiskRoom::measure() {
   std::uint64_t const total = static_cast<std::uint64_t>(info.f_blocks) * unit;
   std::uint64_t const free = static_cast<std::uint64_t>(info.f_bavail) * unit;
   std::uint64_t const reserve = std::min(total / 10, kLargestReserve) + unit + kSlack;
+  free_ = free > unit + kSlack ? free - unit - kSlack : 0;
   left_ = free > reserve ? free - reserve : 0;
   budget_ = std::min(left_, kRecheckBytes);
   limited_ = true;
+}
+
+bool DiskRoom::announce(std::uint64_t length) {
+  if (!limited_) return true;
+  if (length > free_) return false;
+  limited_ = false;
+  return true;
 }
 
 bool DiskRoom::take(std::uint64_t bytes) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace skyrest::http {
 namespace {
@@ -42,6 +43,7 @@ DigestingSink::int_type DigestingSink::overflow(int_type c) {
 }
 
 bool DigestingSink::put(char const* data, std::size_t count) {
+  if (firstByte_ && count > 0) std::exchange(firstByte_, nullptr)();
   if (count > limit_ - accepted_) {
     overran_ = true;
     return false;

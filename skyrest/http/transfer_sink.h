@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -43,6 +44,8 @@ class DigestingSink : public std::streambuf {
   bool overran() const { return overran_; }
   // Whether a block found no room; asked after md5().
   bool outOfRoom() const { return outOfRoom_.load(); }
+  // Called once, on the receiving thread, as the first bytes arrive.
+  void beforeFirstByte(std::function<void()> hook) { firstByte_ = std::move(hook); }
 
  protected:
   std::streamsize xsputn(char const* data, std::streamsize count) override;
@@ -72,6 +75,7 @@ class DigestingSink : public std::streambuf {
   std::uint64_t const limit_;
   DiskRoom* const room_;  // used by the writer only
   std::uint64_t accepted_ = 0;
+  std::function<void()> firstByte_;
   bool overran_ = false;
   cMd5 digest_;
   Block slots_[kSlots];

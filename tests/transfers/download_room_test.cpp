@@ -1,7 +1,7 @@
-// A download must not fill the user's disk: whatever length the server announces or leaves
-// out, the file stops short of its file system's reserve (a tenth, at most 1 GiB), and the
-// download ends with event 9 and code 23, its partial file gone. What fits is downloaded as
-// before. Every download here goes to a tmpfs of its own, so that no fault fills the machine's
+// A download must not fill the user's disk: a body of unknown length stops short of its file
+// system's reserve (a tenth, at most 1 GiB), an announced length must fit into what is free, and
+// otherwise the download ends with event 9 and code 23, its partial file gone. What fits is
+// downloaded as before. Every download here goes to a tmpfs of its own, so that no fault fills the machine's
 // disk.
 #include "md5_text.h"
 #include "partial_file_hold.h"
@@ -144,26 +144,25 @@ TEST_F(DownloadRoom, WithoutALengthFromTheHeadTheGetsOwnBoundsTheFile) {
   }
 }
 
-// A length the HEAD announces that would eat into the reserve is not fetched: no GET, nothing
-// left. The reserve is a tenth of the file system, or 1 GiB where a tenth is more.
+// A length the HEAD announces that cannot fit into what its file system has free is not
+// fetched: no GET, nothing left. One that fits is fetched, also where it eats into the reserve a
+// body of unknown length must leave: the length bounds the file.
 TEST_F(DownloadRoom, AHeadLengthThatCannotFitIsNotFetched) {
   struct Case {
     char const* name;
-    std::uint64_t fileSystem;
-    std::int64_t beyondRoom;  // the announced length less what the reserve leaves free
+    std::int64_t beyondFree;  // the announced length less what is free
     int status;               // 18: fetched, and cut short by the server
   };
   Case const cases[] = {
-      {"a tenth kept: a byte too many", kSmall, 1, kNoRoom},
-      {"a tenth kept: fits", kSmall, -(256 << 10), 18},
-      {"1 GiB kept: a byte too many", 20ull << 30, 1, kNoRoom},
-      {"1 GiB kept: fits", 20ull << 30, -(256 << 10), 18},
+      {"a byte more than is free", 1, kNoRoom},
+      {"a MiB more than is free", 1 << 20, kNoRoom},
+      {"fits, into the reserve", -(256 << 10), 18},
+      {"fits with the reserve kept", -(2 << 20), 18},
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(c.name);
-    SmallFileSystem small(c.fileSystem);
-    auto const length = static_cast<std::uint64_t>(static_cast<std::int64_t>(small.free() - small.reserve()) +
-                                                   c.beyondRoom);
+    SmallFileSystem small(kSmall);
+    auto const length = static_cast<std::uint64_t>(static_cast<std::int64_t>(small.free()) + c.beyondFree);
     serve({.raw = headOf(length)}, {.raw = headOf(length) + "abc"});
     Host local;
     SeenEvent const done = download(local, "/f", (small.path() / "f.bin").string());
@@ -172,6 +171,20 @@ TEST_F(DownloadRoom, AHeadLengthThatCannotFitIsNotFetched) {
     EXPECT_EQ(gets("/f"), c.status == kNoRoom ? 0u : 1u);
     EXPECT_TRUE(small.entries().empty());
   }
+}
+
+// A length only the GET announces bounds the file as the HEAD's would: one that fits into what
+// is free is downloaded whole, also where it eats into the reserve.
+TEST_F(DownloadRoom, AGetLengthThatFitsMayTakeTheReserve) {
+  SmallFileSystem small(kSmall);
+  std::string const bytes = variedBytes(small.free() - small.reserve() / 2);
+  serve(lateHeadWithoutLength(), {.body = bytes});
+  std::string const target = (small.path() / "f.bin").string();
+  Host local;
+  SeenEvent const done = download(local, "/f", target, md5Hex(bytes));
+  EXPECT_EQ(done.isError, 0);
+  EXPECT_EQ(done.code, 0x08000000);
+  EXPECT_TRUE(read(target) == bytes);
 }
 
 // A device is written in place; whatever its file system has free does not limit it.

@@ -1,0 +1,67 @@
+// The room a download may take, read off file systems of a known size: a body of unknown length
+// keeps a tenth of its file system free, or 1 GiB where a tenth is more; an announced length
+// must fit into what is free. The tmpfs mounts take no memory until written.
+#include "small_file_system.h"
+
+#include <skyrest/http/transfer_room.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+
+using skyrest::http::DiskRoom;
+using transfertest::SmallFileSystem;
+
+namespace {
+
+// What the room leaves over the exact figures: a block and the bytes a stream may still hold.
+constexpr std::uint64_t kAtMostOver = (64u << 10) + 4096;
+
+std::string touched(SmallFileSystem const& small) {
+  std::string const path = (small.path() / "part").string();
+  std::ofstream{path};
+  return path;
+}
+
+}  // namespace
+
+TEST(DiskRoom, TheReserveIsATenthAtMostOneGiB) {
+  struct Case {
+    char const* name;
+    std::uint64_t size;
+  };
+  for (auto const& c : {Case{"a tenth", 64ull << 20}, Case{"1 GiB", 40ull << 30}}) {
+    SCOPED_TRACE(c.name);
+    SmallFileSystem small(c.size);
+    DiskRoom room(touched(small));
+    ASSERT_TRUE(room.limited());
+    std::uint64_t const exact = small.free() - small.reserve();
+    EXPECT_LE(room.left(), exact);
+    EXPECT_GE(room.left() + kAtMostOver, exact);
+    EXPECT_LE(room.free(), small.free());
+    EXPECT_GE(room.free() + kAtMostOver, small.free());
+  }
+}
+
+TEST(DiskRoom, AnAnnouncedLengthThatFitsIsNoLongerCounted) {
+  SmallFileSystem small(64ull << 20);
+  {
+    DiskRoom room(touched(small));
+    EXPECT_FALSE(room.announce(small.free() + 1));
+    EXPECT_TRUE(room.limited());
+    EXPECT_FALSE(room.take(room.left() + 1));
+  }
+  DiskRoom room(touched(small));
+  std::uint64_t const length = room.left() + (small.reserve() / 2);
+  ASSERT_TRUE(room.announce(length));
+  EXPECT_FALSE(room.limited());
+  EXPECT_TRUE(room.take(length));
+}
+
+TEST(DiskRoom, ADeviceHasNoLimit) {
+  DiskRoom room("");
+  EXPECT_FALSE(room.limited());
+  EXPECT_TRUE(room.announce(1ull << 50));
+  EXPECT_TRUE(room.take(1ull << 50));
+}

@@ -1,8 +1,8 @@
 # Debian's default hardening for the kit's libraries: the flags dpkg-buildflags gives with every
 # hardening feature on (stack protector, fortified sources, format checks, full RELRO and
 # BIND_NOW), taken from dpkg-buildflags itself so they follow what the system's packages use.
-# Optimisation, debug and path-mapping flags stay with the build type. Sanitizer builds go
-# without: fortified sources hide faults from the sanitizers' own checks.
+# Optimisation and debug flags stay with the build type, the path mapping with KitPathMap.cmake.
+# Sanitizer builds go without: fortified sources hide faults from the sanitizers' own checks.
 option(KIT_HARDENING "Build the libraries with Debian's hardening flags (from dpkg-buildflags)" ON)
 
 set(KIT_HARDENING_COMPILE_FLAGS "")

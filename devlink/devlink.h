@@ -24,16 +24,23 @@ DEVLINK_API void DestroyMachineInstance(MachineMqttProtocol* router);
 
 // Routes one received message on the calling thread: true when a route matched and the handler
 // received its report. Several threads may push on one router at once (its route table is only
-// read); the handler is then called on each of them, possibly concurrently.
+// read); the handler is then called on each of them, possibly concurrently. Any topic is taken:
+// it is only handed on as DevLinkEvent::topic. The payload is the envelope
+// {"type","action","state","code","msg","msgid","timestamp","data"}: type, action and state
+// select the route (devlink/README.md lists the states), code 200 means no error.
 DEVLINK_API bool PushMessage(MachineMqttProtocol* router, char const* topic, char const* payload,
                              std::uint32_t length);
 
-// kind 2: the topic the host publishes to a printer on; kind 1: the filter of the printer's
-// reports (third is not used). *out is a heap copy released with MachFree. False for a null
-// argument and for a part the topic uses that holds "/", "+", "#" (it would add levels or
-// wildcards) or a control character, or is not valid UTF-8, or makes the topic longer than
-// 65,535 bytes (a broker ends the connection of a client that names such a topic). Other kinds
-// return true and leave *out alone.
+// first is the printer's model, second its device id, third the user's id.
+//   kind 2: velmorin/velmorinCloud/v1/slicer/printer/<first>/<second>/<third>, the topic the
+//           host publishes to the printer on;
+//   kind 1: velmorin/velmorinCloud/v1/printer/public/<first>/<second>/#, the filter of the
+//           printer's reports (third is not used).
+// *out is a heap copy released with MachFree. False for a null argument and for a part the
+// topic uses that holds "/", "+", "#" (it would add levels or wildcards) or a control character,
+// or is not valid UTF-8, or makes the topic longer than 65,535 bytes (a broker ends the
+// connection of a client that names such a topic). Other kinds return true and leave *out
+// alone.
 // Call it qualified, ::CreateTopic, where libskypush's header is included too: its
 // Velmorin::SkyPush::CreateTopic has the same parameters and makes a bare call ambiguous under
 // `using namespace Velmorin::SkyPush`.

@@ -27,14 +27,17 @@ enum TopicKind : int {
   TOPIC_PUBLISH = 2,    // topic the slicer publishes to
 };
 
-// Writes a heap copy of the topic to *out (release with CloudFree). False for a null argument
-// and for a part the topic uses that holds "/", "+", "#" (it would add levels or wildcards) or a
-// control character, or is not valid UTF-8, or makes the topic longer than 65,535 bytes (a
-// broker ends the connection of a client that names such a topic); an unknown kind is accepted
-// and writes nothing. Call it qualified,
-// Velmorin::SkyPush::CreateTopic: libdevlink declares a CreateTopic of the same parameters at
-// global scope (devlink/devlink.h), which an unqualified call reaches instead, or which makes it
-// ambiguous under a using-directive.
+// Writes a heap copy of the topic to *out (release with CloudFree): first is the printer's
+// model, second its device id, third the user's id (the example host gives LoginResponse::id
+// as a decimal text).
+//   TOPIC_SUBSCRIBE: velmorin/velmorinCloud/v1/+/public/<first>/<second>/#  (third unused)
+//   TOPIC_PUBLISH:   velmorin/velmorinCloud/v1/slicer/printer/<first>/<second>/<third>
+// False for a null argument and for a part the topic uses that holds "/", "+", "#" (it would add
+// levels or wildcards) or a control character, or is not valid UTF-8, or makes the topic longer
+// than 65,535 bytes (a broker ends the connection of a client that names such a topic); an
+// unknown kind is accepted and writes nothing. Call it qualified, Velmorin::SkyPush::CreateTopic: libdevlink declares a CreateTopic of the same
+// parameters at global scope (devlink/devlink.h), which an unqualified call reaches instead, or
+// which makes it ambiguous under a using-directive.
 SKYPUSH_API bool CreateTopic(char** out, const char* first, const char* second, const char* third, int kind);
 
 // Fills the three outputs; false, leaving them untouched, for a missing input or a failed

@@ -29,6 +29,15 @@ SKYPUSH_API void DestroyInstance(HandlerRouter* router);
 // needs no terminator). True only when a route delivered the report; nothing is thrown.
 // Several threads may push on one router at once (the duplicate filter decides one message at
 // a time); the handler is then called on each of them, possibly concurrently.
+//
+// topic is the one the message arrived on, a printer's report topic
+// velmorin/velmorinCloud/v1/printer/public/<model>/<device>/<more>: the device is read by
+// position (the level after the next "/" once 41 characters are skipped, closed by a "/"), the
+// model level is not read. A topic without such a level is refused ("the topic holds no
+// device"), the subscription filter of CreateTopic among them: its "+" in place of "printer"
+// moves the count past its device level. The payload is the envelope
+// {"type","action","state","code","msg","msgid","timestamp","data"}; type, action and state
+// select the route, code 200 means no error (skypush/README.md lists the states).
 SKYPUSH_API bool PushMessage(HandlerRouter* router, const char* topic, const char* payload, std::uint32_t length);
 
 // Releases a text the library returned; null is accepted.

@@ -22,7 +22,7 @@ struct FileInfoResponse {
   char* md5;
 };
 
-// The host's copies (see skyrest/capi/record_copy.h): cloudCopy<X> turns a plain-memory copy
+// The host's copies (see skyrest/records/forward.h): cloudCopy<X> turns a plain-memory copy
 // of a record into one that owns its texts; cloudFree<X> releases them once.
 extern "C" {
 SKYREST_API void cloudCopyFileInfoResponse(FileInfoResponse* record);

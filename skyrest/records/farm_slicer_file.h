@@ -29,7 +29,7 @@ struct SlicerFileInfoResponse {
   vl::json::ArrayWrapper<SlicerFileInfoFilamentColor> filament_color;
 };
 
-// The host's copies (see skyrest/capi/record_copy.h): cloudCopy<X> turns a plain-memory copy
+// The host's copies (see skyrest/records/forward.h): cloudCopy<X> turns a plain-memory copy
 // of a record into one that owns its texts and arrays, the colour blocks of every filament
 // included; cloudFree<X> releases them once.
 extern "C" {

@@ -14,7 +14,7 @@ struct TaskListResponse {
   char* name;
 };
 
-// The host's copies (see skyrest/capi/record_copy.h): cloudCopy<X> turns a plain-memory copy
+// The host's copies (see skyrest/records/forward.h): cloudCopy<X> turns a plain-memory copy
 // of a record into one that owns its texts and arrays; cloudFree<X> releases them once.
 extern "C" {
 SKYREST_API void cloudCopyTaskListResponse(TaskListResponse* record);

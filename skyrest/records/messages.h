@@ -42,7 +42,7 @@ struct MessageCountResponse {
   char* content;
 };
 
-// The host's copies (see skyrest/capi/record_copy.h): cloudCopy<X> turns a plain-memory copy
+// The host's copies (see skyrest/records/forward.h): cloudCopy<X> turns a plain-memory copy
 // of a record into one that owns its texts; cloudFree<X> releases them once.
 extern "C" {
 SKYREST_API void cloudCopyMessageListResponse(MessageListResponse* record);

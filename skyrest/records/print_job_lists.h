@@ -49,7 +49,7 @@ struct PrintHistoryResponse {
   char* img;
 };
 
-// The host's copies (see skyrest/capi/record_copy.h): cloudCopy<X> turns a plain-memory copy
+// The host's copies (see skyrest/records/forward.h): cloudCopy<X> turns a plain-memory copy
 // of a record into one that owns its texts; cloudFree<X> releases them once.
 extern "C" {
 SKYREST_API void cloudCopyPrintTaskResponse(PrintTaskResponse* record);

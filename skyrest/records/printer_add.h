@@ -21,7 +21,7 @@ struct AddPrinterResponse {
   char* description;
 };
 
-// The host's copies (see skyrest/capi/record_copy.h).
+// The host's copies (see skyrest/records/forward.h).
 extern "C" {
 SKYREST_API void cloudCopyAddPrinterResponse(AddPrinterResponse* record);
 SKYREST_API void cloudFreeAddPrinterResponse(AddPrinterResponse* record);

@@ -40,7 +40,7 @@ struct TokenResponse {
   char* msgid;
 };
 
-// The host's copies (see skyrest/capi/record_copy.h).
+// The host's copies (see skyrest/records/forward.h).
 extern "C" {
 SKYREST_API void cloudCopyTokenResponse(TokenResponse* record);
 SKYREST_API void cloudFreeTokenResponse(TokenResponse* record);

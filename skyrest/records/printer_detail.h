@@ -106,7 +106,7 @@ struct PrinterDetailResponse {
   vl::json::ArrayWrapper<stPrinterTool> tools{};
 };
 
-// The host's copies (see skyrest/capi/record_copy.h).
+// The host's copies (see skyrest/records/forward.h).
 extern "C" {
 SKYREST_API void cloudCopyPrinterDetailResponse(PrinterDetailResponse* record);
 SKYREST_API void cloudFreePrinterDetailResponse(PrinterDetailResponse* record);

@@ -21,7 +21,7 @@ struct PrintOptionsResponse {
   vl::json::ArrayWrapper<PrintOptions> option;
 };
 
-// The host's copies (see skyrest/capi/record_copy.h).
+// The host's copies (see skyrest/records/forward.h).
 extern "C" {
 SKYREST_API void cloudCopyPrintOptionsResponse(PrintOptionsResponse* record);
 SKYREST_API void cloudFreePrintOptionsResponse(PrintOptionsResponse* record);

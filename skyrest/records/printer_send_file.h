@@ -7,7 +7,7 @@ struct SendFileToPrintersResponse {
   char* msgid;
 };
 
-// The host's copies (see skyrest/capi/record_copy.h).
+// The host's copies (see skyrest/records/forward.h).
 extern "C" {
 SKYREST_API void cloudCopySendFileToPrintersResponse(SendFileToPrintersResponse* record);
 SKYREST_API void cloudFreeSendFileToPrintersResponse(SendFileToPrintersResponse* record);

@@ -16,7 +16,7 @@ struct GetExternalShelvesResponse {
   char* type;
 };
 
-// The host's copies (see skyrest/capi/record_copy.h).
+// The host's copies (see skyrest/records/forward.h).
 extern "C" {
 SKYREST_API void cloudCopyGetExternalShelvesResponse(GetExternalShelvesResponse* record);
 SKYREST_API void cloudFreeGetExternalShelvesResponse(GetExternalShelvesResponse* record);

@@ -22,7 +22,7 @@ struct PrinterStatusResponse {
   char* reason;
 };
 
-// The host's copies (see skyrest/capi/record_copy.h).
+// The host's copies (see skyrest/records/forward.h).
 extern "C" {
 SKYREST_API void cloudCopyPrinterStatusResponse(PrinterStatusResponse* record);
 SKYREST_API void cloudFreePrinterStatusResponse(PrinterStatusResponse* record);

@@ -27,7 +27,7 @@ struct PrinterToolResponse {
   vl::json::ArrayWrapper<PrinterToolTip> default_tip;
 };
 
-// The host's copies (see skyrest/capi/record_copy.h).
+// The host's copies (see skyrest/records/forward.h).
 extern "C" {
 SKYREST_API void cloudCopyPrinterToolResponse(PrinterToolResponse* record);
 SKYREST_API void cloudFreePrinterToolResponse(PrinterToolResponse* record);

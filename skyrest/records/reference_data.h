@@ -75,7 +75,7 @@ struct EngineVersion {
   char* update_time;
 };
 
-// The host's copies (see skyrest/capi/record_copy.h): cloudCopy<X> turns a plain-memory copy
+// The host's copies (see skyrest/records/forward.h): cloudCopy<X> turns a plain-memory copy
 // of a record into one that owns its texts and arrays; cloudFree<X> releases them once.
 extern "C" {
 SKYREST_API void cloudCopyRegionResponse(RegionResponse* record);

@@ -17,7 +17,7 @@ struct ProgressResponse {
   double speed;            // average bytes per second so far
 };
 
-// The host's copies (see skyrest/capi/record_copy.h). The record holds no texts or arrays, so
+// The host's copies (see skyrest/records/forward.h). The record holds no texts or arrays, so
 // a plain copy already owns everything; the pair exists so a host treats every record alike.
 extern "C" {
 SKYREST_API void cloudCopyProgressResponse(ProgressResponse* record);

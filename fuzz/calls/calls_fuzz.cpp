@@ -5,7 +5,8 @@
 // makes it, its prefix pointed at the loopback peer, which is also the process-wide proxy, so
 // nothing leaves 127.0.0.1.
 //
-// An input that does not end within its limit aborts with the operation's name.
+// An input ends once the threads it made have ended; one that does not end within its limit
+// aborts with the operation's name.
 //
 // Input: byte 0 the operation (operations.h), byte 1 the host (bit 0 a token is held, bit 1 the
 // host releases the client inside its handler call, bit 2 the client makes its own pool, bit 3
@@ -17,6 +18,7 @@
 #include "completion_log.h"
 #include "fuzz/support/input_watchdog.h"
 #include "fuzz/support/loopback_server.h"
+#include "fuzz/support/thread_count.h"
 #include "made_up_reply.h"
 #include "operations.h"
 
@@ -71,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
   callfuzz::Operation const& operation = all[data[0] % all.size()];
   static auto* const watchdog = new fuzzpeer::InputWatchdog(kInputLimit);
   fuzzpeer::InputWatchdog::Watch const watch(*watchdog, operation.name);
+  int const threadsBefore = fuzzpeer::threadCount();
   unsigned const host = data[1];
   std::size_t const argumentBytes = std::min<std::size_t>(data[5], size - kHead);
   callfuzz::CallArguments arguments(data + kHead, argumentBytes);
@@ -111,6 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     }
   }
 
+  // The pool's workers, and the thread that frees a pool released inside its own handler, end
+  // after the release has returned; the input ends once they have.
+  fuzzpeer::waitForThreadsAtMost(threadsBefore);
   cloud_shutdownApi();
   if (logging) velmorin::logger::testing::stop_capture();
   return 0;

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <type_traits>
 
 namespace callfuzz {
 namespace {
@@ -38,6 +40,31 @@ int lengthFor(Args& a, char const* text) {
   }
 }
 
+template <typename T>
+T read(Args& a) {
+  if constexpr (std::is_same_v<T, char const*>) {
+    return a.text();
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return a.flag();
+  } else {
+    return a.number<T>();
+  }
+}
+
+// A call whose arguments are numbers, flags and texts alone, read in the order of its
+// parameters (a braced list is evaluated in order).
+template <typename... Parameters>
+int callWith(ICloudClient& c, Args& a, void (ICloudClient::*method)(Parameters...)) {
+  std::tuple<Parameters...> const values{read<Parameters>(a)...};
+  std::apply([&](auto... value) { (c.*method)(value...); }, values);
+  return 1;
+}
+
+template <auto method>
+int plain(ICloudClient& c, Args& a) {
+  return callWith(c, a, method);
+}
+
 // An unsigned count for an array the host passes: its elements, or any count with a null one.
 template <typename T>
 T* unsignedArray(Args& a, unsigned int& count) {
@@ -48,37 +75,10 @@ T* unsignedArray(Args& a, unsigned int& count) {
 }
 
 Operation const table[] = {
-    {"checkNickname", EventType::CheckNickname,
-     [](ICloudClient& c, Args& a) {
-       c.checkNickname(a.text());
-       return 1;
-     }},
-    {"getCAPTCHA", EventType::GetCaptcha,
-     [](ICloudClient& c, Args& a) {
-       char const* const user = a.text();
-       int const type = i32(a);
-       char const* const ticket = a.text();
-       char const* const randstr = a.text();
-       c.getCAPTCHA(user, type, ticket, randstr);
-       return 1;
-     }},
-    {"resetPassword", EventType::ResetPassword,
-     [](ICloudClient& c, Args& a) {
-       char const* const user = a.text();
-       char const* const password = a.text();
-       char const* const code = a.text();
-       c.resetPassword(user, password, code, i32(a));
-       return 1;
-     }},
-    {"registerUser", EventType::RegisterUser,
-     [](ICloudClient& c, Args& a) {
-       char const* const user = a.text();
-       char const* const password = a.text();
-       char const* const nickname = a.text();
-       int const type = i32(a);
-       c.registerUser(user, password, nickname, type, a.text());
-       return 1;
-     }},
+    {"checkNickname", EventType::CheckNickname, plain<&ICloudClient::checkNickname>},
+    {"getCAPTCHA", EventType::GetCaptcha, plain<&ICloudClient::getCAPTCHA>},
+    {"resetPassword", EventType::ResetPassword, plain<&ICloudClient::resetPassword>},
+    {"registerUser", EventType::RegisterUser, plain<&ICloudClient::registerUser>},
     {"updateUser", EventType::UpdateUser,
      [](ICloudClient& c, Args& a) {
        char const* const data = a.text();
@@ -87,27 +87,10 @@ Operation const table[] = {
        return 1;
      }},
     {"login(user, password)", EventType::Login,
-     [](ICloudClient& c, Args& a) {
-       char const* const user = a.text();
-       char const* const password = a.text();
-       c.login(user, password, i32(a));
-       return 1;
-     }},
-    {"login(accessToken)", EventType::Login,
-     [](ICloudClient& c, Args& a) {
-       c.login(a.text());
-       return 1;
-     }},
-    {"accessToken", EventType::AccessToken,
-     [](ICloudClient& c, Args& a) {
-       c.accessToken(a.text());
-       return 1;
-     }},
-    {"logout", EventType::Logout,
-     [](ICloudClient& c, Args&) {
-       c.logout();
-       return 1;
-     }},
+     plain<static_cast<void (ICloudClient::*)(char const*, char const*, int)>(&ICloudClient::login)>},
+    {"login(accessToken)", EventType::Login, plain<static_cast<void (ICloudClient::*)(char const*)>(&ICloudClient::login)>},
+    {"accessToken", EventType::AccessToken, plain<&ICloudClient::accessToken>},
+    {"logout", EventType::Logout, plain<&ICloudClient::logout>},
     {"sendToPrinters", EventType::SendToPrinters,
      [](ICloudClient& c, Args& a) {
        int const fileId = i32(a);
@@ -115,42 +98,17 @@ Operation const table[] = {
        c.sendToPrinters(fileId, a.array<int>(count), count);
        return 1;
      }},
-    {"getExternalShelves", EventType::SendToPrinters,
-     [](ICloudClient& c, Args& a) {
-       c.getExternalShelves(u32(a));
-       return 1;
-     }},
-    {"getMultiColorBoxInfo", EventType::MultiColorBoxInfo,
-     [](ICloudClient& c, Args& a) {
-       c.getMultiColorBoxInfo(i32(a));
-       return 1;
-     }},
+    {"getExternalShelves", EventType::SendToPrinters, plain<&ICloudClient::getExternalShelves>},
+    {"getMultiColorBoxInfo", EventType::MultiColorBoxInfo, plain<&ICloudClient::getMultiColorBoxInfo>},
     {"printerList", EventType::PrinterList,
      [](ICloudClient& c, Args& a) {
        c.printerList(a.flag() ? nullptr : &a.record<PrinterFilter>());
        return 1;
      }},
-    {"addPrinter", EventType::AddPrinter,
-     [](ICloudClient& c, Args& a) {
-       c.addPrinter(a.text());
-       return 1;
-     }},
-    {"delPrinter", EventType::DelPrinter,
-     [](ICloudClient& c, Args& a) {
-       c.delPrinter(u32(a));
-       return 1;
-     }},
-    {"renamePrinter", EventType::RenamePrinter,
-     [](ICloudClient& c, Args& a) {
-       unsigned int const id = u32(a);
-       c.renamePrinter(id, a.text());
-       return 1;
-     }},
-    {"printerDetail", EventType::PrinterDetail,
-     [](ICloudClient& c, Args& a) {
-       c.printerDetail(u32(a));
-       return 1;
-     }},
+    {"addPrinter", EventType::AddPrinter, plain<&ICloudClient::addPrinter>},
+    {"delPrinter", EventType::DelPrinter, plain<&ICloudClient::delPrinter>},
+    {"renamePrinter", EventType::RenamePrinter, plain<&ICloudClient::renamePrinter>},
+    {"printerDetail", EventType::PrinterDetail, plain<&ICloudClient::printerDetail>},
     {"printerStatus", EventType::PrinterStatus,
      [](ICloudClient& c, Args& a) {
        // A file id of 0 most often, so that the extension is sent too.
@@ -158,49 +116,13 @@ Operation const table[] = {
        c.printerStatus(fileId, a.text());
        return 1;
      }},
-    {"printerTool", EventType::PrinterTool,
-     [](ICloudClient& c, Args& a) {
-       unsigned int const id = u32(a);
-       unsigned int const modelId = u32(a);
-       c.printerTool(id, modelId, u32(a));
-       return 1;
-     }},
-    {"remotePrint", EventType::RemotePrint,
-     [](ICloudClient& c, Args& a) {
-       unsigned int const printerId = u32(a);
-       c.remotePrint(printerId, u64(a));
-       return 1;
-     }},
-    {"printTaskList", EventType::PrintTaskList,
-     [](ICloudClient& c, Args& a) {
-       unsigned int const printerId = u32(a);
-       int const page = i32(a);
-       int const limit = i32(a);
-       c.printTaskList(printerId, page, limit, i32(a));
-       return 1;
-     }},
-    {"printHistory", EventType::PrintHistory,
-     [](ICloudClient& c, Args& a) {
-       unsigned int const printerId = u32(a);
-       int const page = i32(a);
-       c.printHistory(printerId, page, i32(a));
-       return 1;
-     }},
-    {"printDetail", EventType::PrintDetail,
-     [](ICloudClient& c, Args& a) {
-       c.printDetail(u64(a));
-       return 1;
-     }},
-    {"projectInfo", EventType::ProjectInfo,
-     [](ICloudClient& c, Args& a) {
-       c.projectInfo(u64(a));
-       return 1;
-     }},
-    {"historyDelete", EventType::HistoryDelete,
-     [](ICloudClient& c, Args& a) {
-       c.historyDelete(u32(a));
-       return 1;
-     }},
+    {"printerTool", EventType::PrinterTool, plain<&ICloudClient::printerTool>},
+    {"remotePrint", EventType::RemotePrint, plain<&ICloudClient::remotePrint>},
+    {"printTaskList", EventType::PrintTaskList, plain<&ICloudClient::printTaskList>},
+    {"printHistory", EventType::PrintHistory, plain<&ICloudClient::printHistory>},
+    {"printDetail", EventType::PrintDetail, plain<&ICloudClient::printDetail>},
+    {"projectInfo", EventType::ProjectInfo, plain<&ICloudClient::projectInfo>},
+    {"historyDelete", EventType::HistoryDelete, plain<&ICloudClient::historyDelete>},
     {"contrlPrinter", EventType::ControlPrinter,
      [](ICloudClient& c, Args& a) {
        std::uint8_t const order = a.byte();
@@ -219,39 +141,17 @@ Operation const table[] = {
                        useAms);
        return 1;
      }},
-    {"PrintOptions", EventType::PrintOptions,
-     [](ICloudClient& c, Args&) {
-       c.PrintOptions();
-       return 1;
-     }},
-    {"DeviceSave", EventType::DeviceSave,
-     [](ICloudClient& c, Args& a) {
-       c.DeviceSave(a.text());
-       return 1;
-     }},
-    {"hasNewMessage", EventType::HasNewMessage,
-     [](ICloudClient& c, Args&) {
-       c.hasNewMessage();
-       return 1;
-     }},
+    {"PrintOptions", EventType::PrintOptions, plain<&ICloudClient::PrintOptions>},
+    {"DeviceSave", EventType::DeviceSave, plain<&ICloudClient::DeviceSave>},
+    {"hasNewMessage", EventType::HasNewMessage, plain<&ICloudClient::hasNewMessage>},
     {"setMessageReaded", EventType::MessageRead,
      [](ICloudClient& c, Args& a) {
        // Id 0 takes an endpoint of its own.
        c.setMessageReaded(a.flag() ? 0u : u32(a));
        return 1;
      }},
-    {"getMessageCount", EventType::MessageCount,
-     [](ICloudClient& c, Args&) {
-       c.getMessageCount();
-       return 1;
-     }},
-    {"getMessageList", EventType::MessageList,
-     [](ICloudClient& c, Args& a) {
-       int const type = i32(a);
-       int const page = i32(a);
-       c.getMessageList(type, page, i32(a));
-       return 1;
-     }},
+    {"getMessageCount", EventType::MessageCount, plain<&ICloudClient::getMessageCount>},
+    {"getMessageList", EventType::MessageList, plain<&ICloudClient::getMessageList>},
     {"deleteMessage", EventType::DeleteMessage,
      [](ICloudClient& c, Args& a) {
        unsigned int count = 0;
@@ -264,61 +164,20 @@ Operation const table[] = {
        c.requestBatchPrint(a.flag() ? nullptr : &a.record<BatchPrintTask>());
        return 1;
      }},
-    {"requestTaskList", EventType::TaskList,
-     [](ICloudClient& c, Args& a) {
-       int const page = i32(a);
-       int const limit = i32(a);
-       int const status = i32(a);
-       int const groupType = i32(a);
-       c.requestTaskList(page, limit, status, groupType, i32(a));
-       return 1;
-     }},
-    {"requestSlicerInfo", EventType::SlicerFileInfo,
-     [](ICloudClient& c, Args& a) {
-       c.requestSlicerInfo(u32(a));
-       return 1;
-     }},
-    {"spaceInfo", EventType::SpaceInfo,
-     [](ICloudClient& c, Args&) {
-       c.spaceInfo();
-       return 1;
-     }},
-    {"fileLists", EventType::FileList,
-     [](ICloudClient& c, Args& a) {
-       int const page = i32(a);
-       int const limit = i32(a);
-       int const fileType = i32(a);
-       int const orderBy = i32(a);
-       c.fileLists(page, limit, fileType, orderBy, i32(a));
-       return 1;
-     }},
+    {"requestTaskList", EventType::TaskList, plain<&ICloudClient::requestTaskList>},
+    {"requestSlicerInfo", EventType::SlicerFileInfo, plain<&ICloudClient::requestSlicerInfo>},
+    {"spaceInfo", EventType::SpaceInfo, plain<&ICloudClient::spaceInfo>},
+    {"fileLists", EventType::FileList, plain<&ICloudClient::fileLists>},
     {"removeFile", EventType::RemoveFile,
      [](ICloudClient& c, Args& a) {
        int const count = a.count();
        c.removeFile(a.array<int>(count), count);
        return 1;
      }},
-    {"renameFile", EventType::RenameFile,
-     [](ICloudClient& c, Args& a) {
-       int const id = i32(a);
-       c.renameFile(id, a.text());
-       return 1;
-     }},
-    {"modelInfo", EventType::ModelInfo,
-     [](ICloudClient& c, Args& a) {
-       c.modelInfo(u32(a));
-       return 1;
-     }},
-    {"sliceStatus", EventType::ModelInfo,
-     [](ICloudClient& c, Args& a) {
-       c.sliceStatus(u32(a));
-       return 1;
-     }},
-    {"sliceInfo", EventType::SliceInfo,
-     [](ICloudClient& c, Args& a) {
-       c.sliceInfo(u64(a));
-       return 1;
-     }},
+    {"renameFile", EventType::RenameFile, plain<&ICloudClient::renameFile>},
+    {"modelInfo", EventType::ModelInfo, plain<&ICloudClient::modelInfo>},
+    {"sliceStatus", EventType::ModelInfo, plain<&ICloudClient::sliceStatus>},
+    {"sliceInfo", EventType::SliceInfo, plain<&ICloudClient::sliceInfo>},
     {"slicerConfigPreSign", EventType::SlicerConfigPreSign,
      [](ICloudClient& c, Args& a) {
        unsigned int count = 0;
@@ -326,21 +185,9 @@ Operation const table[] = {
        c.slicerConfigPreSign(names, count);
        return 1;
      }},
-    {"getSlicerConfig", EventType::GetSlicerConfig,
-     [](ICloudClient& c, Args&) {
-       c.getSlicerConfig();
-       return 1;
-     }},
-    {"saveSlicerConfig", EventType::SaveSlicerConfig,
-     [](ICloudClient& c, Args& a) {
-       c.saveSlicerConfig(a.text());
-       return 1;
-     }},
-    {"getRegion", EventType::Region,
-     [](ICloudClient& c, Args&) {
-       c.getRegion();
-       return 1;
-     }},
+    {"getSlicerConfig", EventType::GetSlicerConfig, plain<&ICloudClient::getSlicerConfig>},
+    {"saveSlicerConfig", EventType::SaveSlicerConfig, plain<&ICloudClient::saveSlicerConfig>},
+    {"getRegion", EventType::Region, plain<&ICloudClient::getRegion>},
     {"clientReport", EventType::ClientReport,
      [](ICloudClient& c, Args& a) {
        // The host's URL: on the loopback peer with a path of the input's, or none, or empty.
@@ -360,32 +207,16 @@ Operation const table[] = {
        c.feedback(user, content);
        return content && *content ? 1 : 0;
      }},
-    {"countries", EventType::Countries,
-     [](ICloudClient& c, Args& a) {
-       c.countries(a.flag());
-       return 1;
-     }},
-    {"reasons", EventType::Reasons,
-     [](ICloudClient& c, Args&) {
-       c.reasons();
-       return 1;
-     }},
+    {"countries", EventType::Countries, plain<&ICloudClient::countries>},
+    {"reasons", EventType::Reasons, plain<&ICloudClient::reasons>},
     {"materialList", EventType::MaterialList,
      [](ICloudClient& c, Args& a) {
        // Version 0 is not sent, and the call says so by its result alone.
        int const version = a.flag() ? 0 : i32(a);
        return c.materialList(version) ? 1 : 0;
      }},
-    {"engineLatestVersion", EventType::EngineVersion,
-     [](ICloudClient& c, Args&) {
-       c.engineLatestVersion();
-       return 1;
-     }},
-    {"getUpdateInfo", EventType::UpdateInfo,
-     [](ICloudClient& c, Args& a) {
-       c.getUpdateInfo(i32(a));
-       return 1;
-     }},
+    {"engineLatestVersion", EventType::EngineVersion, plain<&ICloudClient::engineLatestVersion>},
+    {"getUpdateInfo", EventType::UpdateInfo, plain<&ICloudClient::getUpdateInfo>},
 };
 
 }  // namespace

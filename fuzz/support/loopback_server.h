@@ -38,6 +38,11 @@ class LoopbackServer {
     answer_ = std::move(answer);
   }
 
+  // The server's own address with path, for a target that points a client straight at it.
+  std::string url(std::string_view path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+  }
+
  private:
   LoopbackServer() : listener_(standin::listenOnLoopback(port_)) {
     if (listener_ < 0) std::abort();

@@ -110,6 +110,7 @@ HttpClient::ReplyCallback httpBase::Private::genCallback(ReplyFunction const& re
       return;
     }
     skyrest::http::ReplyBody& kept = view->body();
+    skyrest::http::HandingOn const handingOn(kept);
     reply(status, kept.data(), static_cast<int>(kept.size()), fields);
   };
 }

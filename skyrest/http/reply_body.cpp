@@ -57,6 +57,7 @@ void ReplyBody::release() {
   bytes_ = nullptr;
   size_ = 0;
   capacity_ = 0;
+  givenBack_ = 0;
 }
 
 }  // namespace skyrest::http

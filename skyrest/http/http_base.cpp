@@ -1,5 +1,6 @@
 #include <skyrest/http/http_base.h>
 #include <skyrest/http/http_base_private.h>
+#include <skyrest/http/reply_body.h>
 #include <skyrest/itask_pool.h>
 
 #include <istream>
@@ -101,13 +102,15 @@ HttpClient* httpBase::Private::createClient(std::string const& url, long timeout
 }
 
 HttpClient::ReplyCallback httpBase::Private::genCallback(ReplyFunction const& reply) {
-  return [reply](int status, std::istream& body, unsigned long size, HeaderMap const& fields, std::string const&) {
-    int const n = static_cast<int>(size);
-    std::vector<char> buffer;
-    if (n > 0) {
-      buffer.assign(static_cast<size_t>(n), '\0');
-      body.read(buffer.data(), n);
+  // The stream is a view of the body the exchange kept: its bytes are handed on where they are.
+  return [reply](int status, std::istream& body, unsigned long, HeaderMap const& fields, std::string const&) {
+    auto* const view = dynamic_cast<skyrest::http::ReplyBodyView*>(body.rdbuf());
+    if (!view || view->body().size() == 0) {
+      reply(status, nullptr, 0, fields);
+      return;
     }
-    reply(status, buffer.empty() ? nullptr : buffer.data(), buffer.empty() ? 0 : n, fields);
+    skyrest::http::ReplyBody& kept = view->body();
+    skyrest::http::HandingOn const handingOn(kept);
+    reply(status, kept.data(), static_cast<int>(kept.size()), fields);
   };
 }

@@ -3,37 +3,60 @@
 #include <skyrest/http/http_client.h>
 #include <skyrest/http/process_settings.h>
 #include <skyrest/http/redirect_guard.h>
+#include <skyrest/http/reply_body.h>
 
 #include <common/hex.h>
 #include <common/md5.h>
 #include <curl/curl.h>
 
+#include <istream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 namespace {
 
-// The largest reply body kept in memory: well above the largest listing or profile a user can
-// have, far below what would hurt the host. Bodies meant to be large go to an output stream.
-constexpr unsigned long long maxInMemoryReplyBytes = 64ull * 1024 * 1024;
+// The largest reply body kept in memory is one byte below this: well above the largest page of
+// a list or profile the service sends (lists come in pages the caller sizes), far below what
+// would hurt the host when every worker of a pool is answered at once. Bodies meant to be large
+// go to an output stream.
+constexpr std::size_t kInMemoryReplyCap = std::size_t{16} << 20;
 
 struct ReplyContext {
-  std::stringstream body;
-  std::ostream* output = nullptr;
+  CURL* handle = nullptr;
+  skyrest::http::ReplyBody body{kInMemoryReplyCap};
+  std::ostream* output = nullptr;  // null: the body is kept in memory
   unsigned long long received = 0;
-  unsigned long long limit = 0;  // 0: no limit
+  bool tooLarge = false;  // the kept body would have reached the cap
   std::unique_ptr<cMd5> md5;
 };
+
+bool keep(ReplyContext& context, char const* data, size_t n) {
+  if (context.received == 0) {
+    // A body whose length is announced is kept in one piece of its size; libcurl has refused
+    // one that announces the cap or more before any of it arrived.
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(context.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+        announced > 0)
+      context.body.reserve(static_cast<std::size_t>(announced));
+  }
+  if (!context.body.fits(n)) {
+    context.tooLarge = true;
+    return false;
+  }
+  return context.body.append(data, n);
+}
 
 // Returning fewer bytes than offered makes libcurl end the exchange with its write error.
 size_t writeTrampoline(char* data, size_t size, size_t count, void* user) {
   auto* context = static_cast<ReplyContext*>(user);
   size_t const n = size * count;
-  if (context->limit != 0 && context->received + n > context->limit) return 0;
   try {
-    context->output->write(data, static_cast<std::streamsize>(n));
-    if (!*context->output) return 0;
+    if (context->output == nullptr) {
+      if (!keep(*context, data, n)) return 0;
+    } else {
+      context->output->write(data, static_cast<std::streamsize>(n));
+      if (!*context->output) return 0;
+    }
     if (context->md5) context->md5->write(data, n);
   } catch (...) {
     return 0;
@@ -123,27 +146,36 @@ int HttpClient::perform(ReplyCallback const& callback, Method method, bool withH
   curl_easy_setopt(handle, CURLOPT_PREREQDATA, &guard);
 
   ReplyContext context;
-  context.output = output != nullptr ? output : &context.body;
-  if (output == nullptr) context.limit = maxInMemoryReplyBytes;
+  context.handle = handle;
+  context.output = output;
   if (withMd5) context.md5 = std::make_unique<cMd5>();
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &writeTrampoline);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &context);
+  // A reply that announces a body too large to keep is refused before any of it is read (code
+  // 63); one that announces nothing, or less than it sends, is cut at the cap with the same code.
+  // A HEAD reply announces the size of a body that never comes.
+  bool const capped = output == nullptr && method != HEAD;
+  curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE,
+                   static_cast<curl_off_t>(capped ? kInMemoryReplyCap - 1 : 0));
 
   CURLcode code = curl_easy_perform(handle);
   if (trace) trace->finish();
+  if (code == CURLE_WRITE_ERROR && context.tooLarge) code = CURLE_FILESIZE_EXCEEDED;
   // A stream buffers: bytes it accepted may still fail to reach the disk. They count as written
   // only once flushed.
   if (code == CURLE_OK && output != nullptr && !output->flush()) code = CURLE_WRITE_ERROR;
 
+  skyrest::http::ReplyBodyView view(context.body);
+  std::istream kept(&view);
   if (code != CURLE_OK) {
     std::string const md5 = md5Text(context);
-    if (callback) callback(code, context.body, context.received, HeaderMap{}, md5);
+    if (callback) callback(code, kept, context.received, HeaderMap{}, md5);
     return code;
   }
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   HeaderMap const fields = withHeaders ? replyHeaders(handle) : HeaderMap{};
   std::string const md5 = md5Text(context);
-  if (callback) callback(static_cast<int>(status), context.body, context.received, fields, md5);
+  if (callback) callback(static_cast<int>(status), kept, context.received, fields, md5);
   return static_cast<int>(status);
 }

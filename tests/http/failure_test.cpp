@@ -108,16 +108,55 @@ TEST_F(Failure, TimeLimitEndsASlowReply) {
   EXPECT_EQ(o.result, CURLE_OPERATION_TIMEDOUT);
 }
 
-TEST_F(Failure, InMemoryBodyPastTheLimitFails) {
-  constexpr std::size_t limit = 64u * 1024 * 1024;
-  cloud.route("GET", "/at", Reply{.repeatCount = limit});
-  cloud.route("GET", "/past", Reply{.repeatCount = limit + 1});
-  Outcome const at = fetch(cloud.url("/at"), HttpClient::GET, {}, 60000);
-  EXPECT_EQ(at.result, 200);
-  EXPECT_EQ(at.size, limit);
-  Outcome const past = fetch(cloud.url("/past"), HttpClient::GET, {}, 60000);
-  EXPECT_EQ(past.result, CURLE_WRITE_ERROR);
-  EXPECT_LE(past.size, limit);
+// A body kept in memory stays below 16 MiB. One that announces that much is refused before any
+// of it is read; one that announces nothing, or sends without end, is cut when it reaches it.
+// Either way the exchange ends with libcurl's code 63.
+TEST_F(Failure, InMemoryBodyThatReachesTheCapIsRefusedWithCode63) {
+  constexpr std::size_t cap = 16u << 20;
+  struct Case {
+    char const* name;
+    Reply reply;
+    int result;
+    std::size_t atMost;  // bytes handed on
+  } const cases[] = {
+      {"announced, one byte below", {.repeatCount = cap - 1}, 200, cap - 1},
+      {"unannounced, one byte below", {.repeatCount = cap - 1, .noLength = true}, 200, cap - 1},
+      {"announced at the cap", {.repeatCount = cap}, CURLE_FILESIZE_EXCEEDED, 0},
+      {"announced far beyond", {.repeatCount = 4 * cap}, CURLE_FILESIZE_EXCEEDED, 0},
+      {"unannounced at the cap", {.repeatCount = cap, .noLength = true}, CURLE_FILESIZE_EXCEEDED, cap - 1},
+      {"without end", {.endless = true}, CURLE_FILESIZE_EXCEEDED, cap - 1},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    cloud.route("GET", "/body", c.reply);
+    Outcome const o = fetch(cloud.url("/body"), HttpClient::GET, {}, 60000);
+    EXPECT_EQ(o.result, c.result);
+    EXPECT_EQ(o.calls, 1);
+    EXPECT_EQ(o.status, c.result);
+    EXPECT_LE(o.size, c.atMost);
+    EXPECT_EQ(o.body.size(), o.size);
+    if (c.result == 200) EXPECT_EQ(o.size, c.atMost);
+  }
+}
+
+// The cap is for bodies kept in memory: a body written to the caller's stream may be larger,
+// and a HEAD reply may announce any size (a download asks for it first).
+TEST_F(Failure, CapLeavesOutputStreamsAndHeadRepliesAlone) {
+  constexpr std::size_t cap = 16u << 20;
+  cloud.route("*", "/large", Reply{.repeatCount = cap + 1});
+  HttpClient head;
+  head.SetUrl(cloud.url("/large"), 60000);
+  Outcome const announced = perform(head, HttpClient::HEAD);
+  EXPECT_EQ(announced.result, 200);
+  EXPECT_EQ(announced.headers.count("Content-Length"), 1u);
+
+  HttpClient client;
+  client.SetUrl(cloud.url("/large"), 60000);
+  std::ostringstream stream;
+  Outcome const o = perform(client, HttpClient::GET, nullptr, 0, &stream);
+  EXPECT_EQ(o.result, 200);
+  EXPECT_EQ(o.size, cap + 1);
+  EXPECT_EQ(stream.str().size(), cap + 1);
 }
 
 TEST_F(Failure, OutputStreamThatCannotTakeTheBytesFailsTheExchange) {

@@ -8,6 +8,7 @@
 #include <skyrest/detail/protocol_reflection/reader.h>
 #include <skyrest/detail/protocol_reflection/release.h>
 #include <skyrest/export.h>
+#include <skyrest/http/reply_body.h>
 
 #include <cstddef>
 #include <functional>
@@ -31,8 +32,10 @@ class FunctionHandler final : public ResHandler {
       ~Release() { vl::json::free_memory(reply); }
     } const release{reply};
     try {
+      // The text may be the body a request job hands on: what the parser has passed of it goes
+      // back to the system as the parse goes on.
       if (length != 0 && data && contentType == CONTENT_TYPE_JSON)
-        vl::json::load_from_json(reply, static_cast<char const*>(data), length);
+        vl::json::load_from_json(reply, static_cast<char const*>(data), length, &skyrest::http::HandingOn::parsed);
       if (completion_) completion_(status, reply, contentType, headers);
     } catch (std::exception const& e) {
       SKYREST_LOG_ERROR("reply completion failed: {}", e.what());

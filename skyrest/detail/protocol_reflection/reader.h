@@ -11,8 +11,10 @@
 
 #include <boost/json/error.hpp>
 #include <boost/json/parse.hpp>
+#include <boost/json/stream_parser.hpp>
 #include <boost/json/value.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <string_view>
@@ -192,19 +194,49 @@ bool load_from_json(std::vector<T, A>& out, boost::json::value const& value,
   return false;
 }
 
+// Told, while reply text is parsed, that the parser has passed its first `passed` bytes: the
+// parsed value holds copies of what it needs, and those bytes are not read again.
+using text_passed = void (*)(char const* text, std::size_t passed);
+
+namespace detail {
+
+// Reply text is parsed in steps of this many bytes, each step's bytes passed on once parsed.
+inline constexpr std::size_t parse_step = std::size_t{1} << 20;
+
+// The text parsed into storage as boost::json::parse does it, in steps; null and code set when
+// it is no JSON document. The parser's own stack is gone before the record is read.
+inline boost::json::value parse_in_steps(char const* text, std::size_t length, boost::json::storage_ptr storage,
+                                         text_passed passed, boost::json::error_code& code) {
+  unsigned char stack[BOOST_JSON_STACK_BUFFER_SIZE];
+  boost::json::stream_parser parser({}, {}, stack);
+  parser.reset(std::move(storage));
+  for (std::size_t done = 0; text && done < length && !code;) {
+    std::size_t const n = std::min(length - done, parse_step);
+    parser.write(text + done, n, code);
+    done += n;
+    if (passed) passed(text, done);
+  }
+  if (!code) parser.finish(code);
+  if (code) return nullptr;
+  return parser.release();
+}
+
+}  // namespace detail
+
 // Reads reply text into a record (in libskyrest, always a ResponseBase<T>). The text is parsed
 // as one standard JSON document (nesting at most 32 levels, no trailing characters). On any
 // failure out is left exactly as it was. The reply text itself never reaches the log.
+// passed (may be null) learns, step by step, how far the parser has come: an owner of the text
+// may give back what lies before, so that text and parsed value do not take their room together.
 template <described_record R>
-void load_from_json(R& out, char const* text, std::size_t length) noexcept {
+void load_from_json(R& out, char const* text, std::size_t length, text_passed passed) noexcept {
   detail::refusal_scope const refusals(VL_JSON_HERE("load_from_json"));
   detail::trace_step step(VL_JSON_HERE("load_from_json"), "load json for {0}", typeid(R).name());
   try {
     // The parsed value lives only during the read, and the record copies out what it keeps.
     detail::reply_arena arena(text ? length : 0);
     boost::json::error_code code;
-    boost::json::value const value =
-        boost::json::parse(boost::json::string_view(text ? text : "", text ? length : 0), code, arena.storage());
+    boost::json::value const value = detail::parse_in_steps(text, length, arena.storage(), passed, code);
     if (code) {
       detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
                        "load_from_json failed for {3},errno={1}, msg={0}", code.message(),
@@ -224,6 +256,11 @@ void load_from_json(R& out, char const* text, std::size_t length) noexcept {
                      "load_from_json failed for {2}, msg={0}", "unknown exception", "",
                      typeid(R).name());
   }
+}
+
+template <described_record R>
+void load_from_json(R& out, char const* text, std::size_t length) noexcept {
+  load_from_json(out, text, length, nullptr);
 }
 
 }  // namespace vl::json

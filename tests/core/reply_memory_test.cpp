@@ -1,0 +1,254 @@
+// What replies may cost the host's memory: replies too large for memory are refused on every
+// worker at once within a bound, each call still answered once; a large list still decodes to
+// its records in a few times its size; and after a burst the process gives its memory back.
+// Resident sizes are the kernel's (VmRSS, VmHWM); nothing here measures time.
+#include "client_fixture.h"
+#include "resident_memory.h"
+
+#include <skyrest/event_type.h>
+#include <skyrest/records/print_job_lists.h>
+
+#include <support/test_task_pool.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace {
+
+using coretest::ClientTest;
+using coretest::EventLog;
+using namespace std::chrono_literals;
+
+constexpr long kMiB = 1024;  // in KiB, as the kernel counts
+// A reply body of this size or more is not kept in memory.
+constexpr std::size_t kReplyCap = 16u << 20;
+// The code word of a call whose reply was too large: libcurl's code 63, a transport code.
+constexpr int kTooLarge = 0x08000000 | 63;
+constexpr char kJson[] = "application/json; charset=UTF-8";
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' allocators keep freed memory back (quarantine) and shadow what is in use:
+// their resident sizes say nothing of the library's own. The answers are still checked there.
+constexpr bool kResidentSizesCount = false;
+#else
+constexpr bool kResidentSizesCount = true;
+#endif
+
+// Entry i of a print-task list, with values of the lengths the service's have (ids of eight
+// digits, times in seconds, hashed keys, image URLs with a query) and each text its own.
+std::string taskEntry(unsigned i) {
+  std::string const n = std::to_string(10000000 + i);
+  return R"({"id":)" + n + R"(,"taskid":)" + std::to_string(20000000 + i) +
+         R"(,"user_id":1048576,"printer_id":73221,"gcode_id":)" + std::to_string(30000000 + i) +
+         R"(,"model":3,"estimate":3600,"pause":0,"progress":)" + std::to_string(i % 100) +
+         R"(,"print_status":1,"slice_status":2,"project_type":1,"create_time":1700000000,)"
+         R"("end_time":1700003600,"reason":0,"machine_type":1,)"
+         R"("img":"https://images.example.invalid/slicer/tasks/2024/)" + n +
+         R"(/preview-512x512.png?width=512&quality=80","material":"PLA Basic",)"
+         R"("localtask":"4f9c2b7e-1a3d-4c8e-9b6f-)" + n + R"(00","source":"slicer","key":"a94a8fe5ccb19ba6)" + n +
+         R"(ba4c8e","type":"fdm","printer_name":"Workshop printer )" + std::to_string(i % 7) +
+         R"(","machine_name":"VX-200 Pro","gcode_name":"bracket-assembly-part-)" + n + R"(.gcode"})";
+}
+
+// A page of the print-task list of at least bytes bytes; entries gives its count.
+std::string taskListReply(std::size_t bytes, unsigned& entries) {
+  std::string text = R"({"code":1,"msg":"ok","pageData":{"page":1,"page_count":1,"total":)";
+  std::string items;
+  entries = 0;
+  while (text.size() + items.size() < bytes) {
+    if (entries) items += ',';
+    items += taskEntry(entries++);
+  }
+  return text + std::to_string(entries) + R"(},"data":[)" + items + "]}";
+}
+
+// Checks every entry of a print-task list page where it is delivered, keeping nothing of it.
+class TaskListLog : public EventLog {
+ public:
+  using EventLog::event;
+  void event(PrintTaskResponse const* tasks, unsigned n, unsigned page, unsigned pageCount,
+             unsigned total) override {
+    unsigned wrong = 0;
+    for (unsigned i = 0; i < n; ++i) {
+      PrintTaskResponse const& t = tasks[i];
+      std::string const n = std::to_string(10000000 + i);
+      bool const same = t.id == 10000000 + i && t.taskid == 20000000 + i && t.progress == i % 100 &&
+                        t.end_time == 1700003600 && text(t.gcode_name) == "bracket-assembly-part-" + n + ".gcode" &&
+                        text(t.img).find("/tasks/2024/" + n + "/") != std::string::npos &&
+                        text(t.key) == "a94a8fe5ccb19ba6" + n + "ba4c8e" && text(t.machine_name) == "VX-200 Pro";
+      if (!same) ++wrong;
+    }
+    std::lock_guard lock(mutex_);
+    pages_.push_back({n, wrong, page, pageCount, total});
+    changed_.notify_all();
+  }
+
+  static std::string text(char const* member) { return member ? member : "(null)"; }
+
+  struct Page {
+    unsigned count, wrong, page, pageCount, total;
+  };
+  std::vector<Page> waitPages(std::size_t count, std::chrono::milliseconds wait = 60s) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, wait, [&] { return pages_.size() >= count; });
+    return pages_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Page> pages_;
+};
+
+// Calls with a record reply, each with its own event type.
+struct RecordCall {
+  char const* name;
+  EventType type;
+  void (*call)(ICloudClient*);
+};
+RecordCall const kRecordCalls[] = {
+    {"printTaskList", EventType::PrintTaskList, [](ICloudClient* c) { c->printTaskList(1, 1, 10, 0); }},
+    {"printHistory", EventType::PrintHistory, [](ICloudClient* c) { c->printHistory(1, 1, 10); }},
+    {"printDetail", EventType::PrintDetail, [](ICloudClient* c) { c->printDetail(1); }},
+    {"projectInfo", EventType::ProjectInfo, [](ICloudClient* c) { c->projectInfo(1); }},
+    {"sliceInfo", EventType::SliceInfo, [](ICloudClient* c) { c->sliceInfo(1); }},
+    {"modelInfo", EventType::ModelInfo, [](ICloudClient* c) { c->modelInfo(1); }},
+};
+
+class ReplyMemory : public ClientTest {};
+
+// As many calls as the client's own pool has workers (one a core), all answered at once by a
+// reply at the cap: one announced by its Content-Length (refused before its body is read), one
+// without a length and one without end (both cut at the cap). Each call gets one event of its
+// own type that says the reply was too large, the replies together stay within a bound, and
+// afterwards the process is back within 16 MiB of where it was.
+TEST_F(ReplyMemory, EveryWorkerAnsweredAtOnceByATooLargeReplyGetsOneEventAndStaysBounded) {
+  struct Kind {
+    char const* name;
+    standin::Reply reply;
+  } const kinds[] = {
+      {"with Content-Length", {.contentType = kJson, .repeatCount = kReplyCap, .delayMs = 300}},
+      {"without a length", {.contentType = kJson, .repeatCount = kReplyCap, .delayMs = 300, .noLength = true}},
+      {"without end", {.contentType = kJson, .delayMs = 300, .endless = true}},
+  };
+  unsigned const workers = std::max(1u, std::thread::hardware_concurrency());
+  client->updateToken("tok", 0);
+  long const start = coretest::residentAfterTrimKiB();
+  std::size_t answered = 0;
+  for (auto const& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    cloud.reset();
+    cloud.route("*", "/api/*", kind.reply);
+    long const before = coretest::restartPeak();
+    std::map<int, int> sent;
+    for (unsigned i = 0; i < workers; ++i) {
+      RecordCall const& c = kRecordCalls[i % std::size(kRecordCalls)];
+      c.call(client);
+      ++sent[static_cast<int>(c.type)];
+    }
+    auto events = log.waitFor(answered + workers, 60s);
+    std::this_thread::sleep_for(200ms);  // a second answer would show by now
+    events = log.events();
+    long const growth = coretest::peakKiB() - before;
+    ASSERT_EQ(events.size(), answered + workers);
+    std::map<int, int> seen;
+    for (std::size_t i = answered; i < events.size(); ++i) {
+      EXPECT_EQ(events[i].isError, 1);
+      EXPECT_EQ(events[i].code, kTooLarge) << std::hex << events[i].code;
+      EXPECT_EQ(events[i].msg, "Maximum file size exceeded");
+      ++seen[events[i].type];
+    }
+    EXPECT_EQ(seen, sent);
+    answered = events.size();
+    std::printf("[ figures  ] %u workers, replies %s: peak growth %ld MiB\n", workers, kind.name, growth / kMiB);
+    if (kResidentSizesCount) EXPECT_LE(growth, 512 * kMiB);
+  }
+  long const kept = coretest::residentAfterTrimKiB() - start;
+  std::printf("[ figures  ] %ld MiB kept after\n", kept / kMiB);
+  if (kResidentSizesCount) EXPECT_LE(kept, 16 * kMiB);
+}
+
+// A well-formed list page of 12 MiB, below the cap, reaches the host entry for entry, and its
+// decoding takes at most four times its size at its peak.
+TEST(LargeList, DecodesToTheSameRecordsWithinFourTimesItsSize) {
+  standin::StandInCloud cloud;
+  cloud_setPrefix(cloud.url("/api").c_str());
+  TaskListLog log;
+  ICloudClient* client = cloud_newCloudClient(&log, nullptr);
+  ASSERT_NE(client, nullptr);
+  client->config()->updateToken("tok", 0);
+  unsigned entries = 0;
+  std::size_t bytes = 0;
+  {
+    std::string const text = taskListReply(std::size_t{12} << 20, entries);
+    bytes = text.size();
+    cloud.route("GET", "/api/work/project/getProjects", standin::jsonReply(text));
+  }
+  long const before = coretest::restartPeak();
+  client->printTaskList(1, 1, 10, 0);
+  auto const pages = log.waitPages(1);
+  long const growth = coretest::peakKiB() - before;
+  ASSERT_EQ(pages.size(), 1u) << "events: " << log.events().size();
+  EXPECT_EQ(pages[0].count, entries);
+  EXPECT_EQ(pages[0].wrong, 0u);
+  EXPECT_EQ(pages[0].page, 1u);
+  EXPECT_EQ(pages[0].pageCount, 1u);
+  EXPECT_EQ(pages[0].total, entries);
+  EXPECT_TRUE(log.events().empty());
+  client->release();
+  long const after = coretest::residentAfterTrimKiB();
+  std::printf("[ figures  ] list of %zu bytes, %u entries: peak growth %ld MiB, %.1f times its size; "
+              "%ld MiB kept after\n", bytes, entries, growth / kMiB, growth * 1024.0 / static_cast<double>(bytes),
+              (after - before) / kMiB);
+  if (kResidentSizesCount) {
+    EXPECT_LE(growth * 1024, static_cast<long>(4 * bytes));
+    EXPECT_LE(after - before, 16 * kMiB);
+  }
+  cloud_setPrefix("");
+}
+
+// Sixteen host workers each decode a list of 1.3 MB at once; once malloc has given back what it
+// holds free, the process is within 16 MiB of where it was before.
+TEST(ReplyBurst, LeavesTheProcessWhereItWas) {
+  constexpr int kWorkers = 16;
+  standin::StandInCloud cloud;
+  cloud_setPrefix(cloud.url("/api").c_str());
+  standin::TestTaskPool pool(kWorkers);
+  TaskListLog log;
+  ICloudClient* client = cloud_newCloudClient(&log, &pool);
+  ASSERT_NE(client, nullptr);
+  client->config()->updateToken("tok", 0);
+  // The server waits before it answers, so that every worker has a call of its own.
+  auto const serve = [&](std::size_t bytes) {
+    unsigned entries = 0;
+    standin::Reply reply = standin::jsonReply(taskListReply(bytes, entries));
+    reply.delayMs = 200;
+    cloud.route("GET", "/api/work/project/getProjects", reply);
+  };
+  auto const round = [&](std::size_t done) {
+    for (int i = 0; i < kWorkers; ++i) client->printTaskList(1, 1, 10, 0);
+    return log.waitPages(done + kWorkers).size() - done;
+  };
+  // Every worker has made its first exchange and decoded a small list before the count starts.
+  serve(1000);
+  ASSERT_EQ(round(0), static_cast<std::size_t>(kWorkers));
+  serve(1300000);
+  long const before = coretest::restartPeak();
+  ASSERT_EQ(round(kWorkers), static_cast<std::size_t>(kWorkers));
+  long const peak = coretest::peakKiB() - before;
+  pool.waitIdle();
+  long const after = coretest::residentAfterTrimKiB();
+  for (auto const& page : log.waitPages(2 * kWorkers)) EXPECT_EQ(page.wrong, 0u);
+  std::printf("[ figures  ] %d workers, a list of 1.3 MB each: peak growth %ld MiB, %ld MiB kept after\n",
+              kWorkers, peak / kMiB, (after - before) / kMiB);
+  if (kResidentSizesCount) EXPECT_LE(after - before, 16 * kMiB);
+  client->release();
+  pool.release();
+  cloud_setPrefix("");
+}
+
+}  // namespace

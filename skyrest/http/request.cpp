@@ -87,10 +87,13 @@ HeaderMap replyHeaders(CURL* handle) {
 }
 
 // The handle outlives an exchange (the transfer handle pauses through it); nothing on it may
-// point into the frame of Request once it has returned, however it returns.
+// point into the frame of Request once it has returned, however it returns, and the in-memory
+// cap holds for the exchange that set it only: a download sets its own limit on the handle.
 struct FrameOptions {
   CURL* handle;
+  bool capped = false;
   ~FrameOptions() {
+    if (capped) curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
     curl_easy_setopt(handle, CURLOPT_PREREQDATA, nullptr);
     curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, nullptr);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, nullptr);
@@ -140,7 +143,7 @@ int HttpClient::perform(ReplyCallback const& callback, Method method, bool withH
     if (code != CURLE_OK) return code;
   }
 
-  FrameOptions const frame{handle};
+  FrameOptions frame{handle};
   skyrest::http::RedirectGuard guard = skyrest::http::makeRedirectGuard(handle, url, headers);
   curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, &skyrest::http::refuseCredentialsToOtherHosts);
   curl_easy_setopt(handle, CURLOPT_PREREQDATA, &guard);
@@ -154,9 +157,9 @@ int HttpClient::perform(ReplyCallback const& callback, Method method, bool withH
   // A reply that announces a body too large to keep is refused before any of it is read (code
   // 63); one that announces nothing, or less than it sends, is cut at the cap with the same code.
   // A HEAD reply announces the size of a body that never comes.
-  bool const capped = output == nullptr && method != HEAD;
-  curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE,
-                   static_cast<curl_off_t>(capped ? kInMemoryReplyCap - 1 : 0));
+  frame.capped = output == nullptr && method != HEAD;
+  if (frame.capped)
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kInMemoryReplyCap - 1));
 
   CURLcode code = curl_easy_perform(handle);
   if (trace) trace->finish();

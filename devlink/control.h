@@ -3,7 +3,7 @@
 // Member names are the JSON keys; texts may be null (written as null).
 
 #include <devlink/report.h>
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <reflection/array_wrapper.h>
 
 #include <array>
 

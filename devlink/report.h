@@ -3,7 +3,7 @@
 // order is the order in memory: the host declares the same layout. Strings are strdup copies,
 // arrays are new[] blocks.
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <reflection/array_wrapper.h>
 
 #include <array>
 

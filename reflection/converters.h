@@ -5,10 +5,10 @@
 // converted value. Only running out of memory leaves a converter as an exception, for the
 // record reader to clean up after.
 
-#include <skyrest/detail/protocol_reflection/json_record.h>
-#include <skyrest/detail/protocol_reflection/log.h>
-#include <skyrest/detail/protocol_reflection/member_kinds.h>
-#include <skyrest/detail/protocol_reflection/numbers.h>
+#include <reflection/json_record.h>
+#include <reflection/log.h>
+#include <reflection/member_kinds.h>
+#include <reflection/numbers.h>
 
 #include <boost/json/error.hpp>
 #include <boost/json/value.hpp>

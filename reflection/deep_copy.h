@@ -16,7 +16,7 @@
 // members that own storage of their own (std::string, std::vector) cannot be copied as plain
 // memory and are refused at compile time.
 
-#include <skyrest/detail/protocol_reflection/member_kinds.h>
+#include <reflection/member_kinds.h>
 
 #include <cstdint>
 #include <cstring>

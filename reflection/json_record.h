@@ -7,7 +7,7 @@
 //   struct RegionResponse { char* country; char* province; char* city; };
 //   VL_JSON_RECORD(RegionResponse, country, province, city)
 
-#include <skyrest/detail/protocol_reflection/describe_record.h>
+#include <reflection/describe_record.h>
 
 #include <boost/json/value_from.hpp>
 #include <boost/json/value_to.hpp>

@@ -2,7 +2,8 @@
 // Log lines of the reflection. A line is only formatted once the logger has admitted its level;
 // a failure to build a line never disturbs the read that wanted it.
 //
-// The header is compiled into libskyrest and libskypush, each logging under its own name.
+// The header is compiled into libskyrest and libskypush, each logging under its own name: the
+// build of libskypush defines SKYPUSH_BUILDING, and VL_JSON_LOGGER names any other.
 
 #include <common/trace_format.h>
 #include <tracekit/logger.h>
@@ -29,16 +30,22 @@ inline constexpr char const* logger_name = VL_JSON_LOGGER;
 
 using velmorin::logger::level_enum;
 
-// Where the repository-relative part of a source file's path starts, so records name
-// "skyrest/detail/..." or "skypush/..." and not the build machine's checkout. Used as a constant (VL_JSON_HERE),
-// so the search happens at compile time.
+// Where the repository-relative part of a source file's path starts: the build names every
+// file from the repository's root ("./reflection/...", "./skypush/..."; "../" where a compiler
+// cache hands it paths relative to the build folder), and records name them without that
+// lead. Used as a constant (VL_JSON_HERE), so the search happens at compile time.
 constexpr std::size_t source_unit_offset(char const* path) {
   std::size_t unit = 0;
-  for (std::size_t i = 0; path[i]; ++i) {
-    std::string_view const rest(path + i);
-    if (rest.starts_with("skyrest/") || rest.starts_with("skypush/")) unit = i;
+  for (;;) {
+    std::string_view const rest(path + unit);
+    if (rest.starts_with("./")) {
+      unit += 2;
+    } else if (rest.starts_with("../")) {
+      unit += 3;
+    } else {
+      return unit;
+    }
   }
-  return unit;
 }
 
 inline bool admitted(level_enum level) { return velmorin::logger::should_log(logger_name, level); }

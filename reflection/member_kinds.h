@@ -1,9 +1,9 @@
 #pragma once
 // The kinds of member a record may hold, as the reader, writer, release and copy tell them apart.
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
-#include <skyrest/detail/protocol_reflection/describe_record.h>
-#include <skyrest/detail/protocol_reflection/packed_color.h>
+#include <reflection/array_wrapper.h>
+#include <reflection/describe_record.h>
+#include <reflection/packed_color.h>
 
 #include <array>
 #include <cstddef>

@@ -3,8 +3,8 @@
 // refused value stores 0 and writes one warning with the target type's range (within the lines
 // its read may write, log.h).
 
-#include <skyrest/detail/protocol_reflection/log.h>
-#include <skyrest/detail/protocol_reflection/member_kinds.h>
+#include <reflection/log.h>
+#include <reflection/member_kinds.h>
 
 #include <boost/json/error.hpp>
 #include <boost/json/value.hpp>

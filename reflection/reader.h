@@ -4,10 +4,10 @@
 // logged and never stops the others. Each load_from_json is one read: its refused members write
 // a few lines, then one with how many more there were (log.h).
 
-#include <skyrest/detail/protocol_reflection/converters.h>
-#include <skyrest/detail/protocol_reflection/log.h>
-#include <skyrest/detail/protocol_reflection/release.h>
-#include <skyrest/detail/protocol_reflection/reply_arena.h>
+#include <reflection/converters.h>
+#include <reflection/log.h>
+#include <reflection/release.h>
+#include <reflection/reply_arena.h>
 
 #include <boost/json/error.hpp>
 #include <boost/json/parse.hpp>

@@ -5,7 +5,7 @@
 // storage; the elements of a vector are released, the vector itself is left to its owner.
 // Numbers and fixed arrays of numbers hold nothing to release.
 
-#include <skyrest/detail/protocol_reflection/member_kinds.h>
+#include <reflection/member_kinds.h>
 
 #include <cstdlib>
 

@@ -3,9 +3,9 @@
 // declaration order. Nested records go through boost.json's value_from, which the record's
 // description hooks back to write_record.
 
-#include <skyrest/detail/protocol_reflection/json_record.h>
-#include <skyrest/detail/protocol_reflection/log.h>
-#include <skyrest/detail/protocol_reflection/member_kinds.h>
+#include <reflection/json_record.h>
+#include <reflection/log.h>
+#include <reflection/member_kinds.h>
 
 #include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>

@@ -6,7 +6,7 @@
 #include <skyrest/cloud_api.h>
 #include <skyrest/detail/impl/cloud_client.h>
 #include <skyrest/detail/impl/function_handler.h>
-#include <skyrest/detail/protocol_reflection/envelope.h>
+#include <skyrest/detail/records/envelope.h>
 
 #include <benchmark/benchmark.h>
 

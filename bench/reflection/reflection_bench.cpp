@@ -3,7 +3,8 @@
 // The figure that matters is the ratio of the two, measured in the same run.
 // The arena baseline parses the same bytes as the reader does (bench/reflection/parse_baselines.h).
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
+#include <skyrest/detail/records/envelope.h>
 #include <tracekit/capture.h>
 
 #include "bench/reflection/parse_baselines.h"

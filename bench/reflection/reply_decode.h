@@ -3,8 +3,8 @@
 // as a reply handler does. A text that does not decode skips the benchmark instead of timing
 // the failure path.
 
-#include <skyrest/detail/protocol_reflection/envelope.h>
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
+#include <skyrest/detail/records/envelope.h>
 
 #include <benchmark/benchmark.h>
 

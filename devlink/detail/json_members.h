@@ -1,9 +1,8 @@
 #pragma once
-// libdevlink's rule over the shared member walk (skyrest/detail/protocol_reflection/
-// describe_record.h): members named "padding" only keep the host's layout; they have no JSON
-// key and are never read or written.
+// libdevlink's rule over the shared member walk (reflection/describe_record.h): members named
+// "padding" only keep the host's layout; they have no JSON key and are never read or written.
 
-#include <skyrest/detail/protocol_reflection/describe_record.h>
+#include <reflection/describe_record.h>
 
 #include <string_view>
 #include <type_traits>

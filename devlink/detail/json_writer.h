@@ -5,7 +5,7 @@
 #include <devlink/detail/json_members.h>
 #include <devlink/detail/records/control.h>
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <reflection/array_wrapper.h>
 
 #include <array>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include <devlink/detail/number.h>
 #include <devlink/detail/record_memory.h>
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <reflection/array_wrapper.h>
 
 #include <nlohmann/json.hpp>
 

@@ -1,13 +1,13 @@
 #pragma once
 // Release and deep copy of a record's heap parts (strdup strings and new[] arrays, nested
-// records and array elements included): the shared walks of skyrest/detail/protocol_reflection/
-// with libdevlink's own copy rule for texts and blockless arrays.
+// records and array elements included): the shared walks of reflection/ with libdevlink's own
+// copy rule for texts and blockless arrays.
 
 #include <devlink/detail/records/event.h>
 #include <devlink/detail/records/report.h>
 
-#include <skyrest/detail/protocol_reflection/deep_copy.h>
-#include <skyrest/detail/protocol_reflection/release.h>
+#include <reflection/deep_copy.h>
+#include <reflection/release.h>
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The envelope of a printer message as read from its JSON root.
 
-#include <skyrest/detail/protocol_reflection/describe_record.h>
+#include <reflection/describe_record.h>
 
 #include <cstdint>
 #include <string>

@@ -4,9 +4,9 @@
 // member through their description, arrays that may be null with a count above 0 included.
 // Everything a call is given lives as long as this object; an exhausted slice reads as zeros.
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
-#include <skyrest/detail/protocol_reflection/describe_record.h>
-#include <skyrest/detail/protocol_reflection/member_kinds.h>
+#include <reflection/array_wrapper.h>
+#include <reflection/describe_record.h>
+#include <reflection/member_kinds.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include <skypush/skypush.h>
 #include <skypush/skypush_handler.h>
 
-#include <skyrest/detail/protocol_reflection/member_kinds.h>
+#include <reflection/member_kinds.h>
 #include <tracekit/capture.h>
 
 #include <cstddef>

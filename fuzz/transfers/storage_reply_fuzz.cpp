@@ -3,7 +3,7 @@
 // requests written from whatever arrived are always valid JSON that reads back the same.
 
 #include <skyrest/api/storage/storage_records.h>
-#include <skyrest/detail/protocol_reflection/envelope.h>
+#include <skyrest/detail/records/envelope.h>
 #include <skyrest/http/transfer_etag.h>
 #include <tracekit/capture.h>
 

@@ -1,9 +1,9 @@
 #include <skypush/protocol/router.h>
 
+#include <reflection/log.h>
 #include <skypush/log.h>
 #include <skypush/protocol/envelope.h>
 #include <skypush/protocol/payload_excerpt.h>
-#include <skyrest/detail/protocol_reflection/log.h>
 
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>

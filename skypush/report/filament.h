@@ -2,7 +2,7 @@
 // Filament state of FDM printers: the external filament box, the filament type after a change,
 // and the multi-colour boxes with their slots.
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <reflection/array_wrapper.h>
 
 #include <cstdint>
 

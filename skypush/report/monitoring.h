@@ -2,7 +2,7 @@
 // Resin printer reports on monitoring checks, the network, resin feeding and automatic
 // operations.
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <reflection/array_wrapper.h>
 
 namespace Velmorin::SkyPush::Report {
 

@@ -2,7 +2,7 @@
 // State of a running print job (also the firmware download report), and the report of a print
 // start that is copying its file.
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <reflection/array_wrapper.h>
 #include <skypush/report/settings.h>
 
 namespace Velmorin::SkyPush::Report {

@@ -12,12 +12,12 @@
 // negative count) answers with refuse(): one error event of its own type with code -1, on the
 // calling thread, and nothing reaches the network.
 
+#include <reflection/writer.h>
 #include <skyrest/detail/impl/cloud_client.h>
 #include <skyrest/detail/impl/code_word.h>
 #include <skyrest/detail/impl/function_handler.h>
 #include <skyrest/detail/impl/send_helpers.h>
-#include <skyrest/detail/protocol_reflection/envelope.h>
-#include <skyrest/detail/protocol_reflection/writer.h>
+#include <skyrest/detail/records/envelope.h>
 #include <skyrest/event_handler.h>
 
 #include <common/content_type.h>

@@ -7,8 +7,8 @@
 //   VL_CLOUD_COPY_FUNCTIONS(RegionResponse)
 // gives extern "C" cloudCopyRegionResponse(RegionResponse*) and cloudFreeRegionResponse(...).
 
-#include <skyrest/detail/protocol_reflection/deep_copy.h>
-#include <skyrest/detail/protocol_reflection/release.h>
+#include <reflection/deep_copy.h>
+#include <reflection/release.h>
 #include <skyrest/export.h>
 
 // The deep copy of one array member, in place: a new block of the same count, its elements

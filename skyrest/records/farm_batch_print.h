@@ -3,7 +3,7 @@
 // fills the record and passes it by pointer; the call reads it once, while it writes the
 // request, and keeps nothing of it. Field names are the JSON keys, in declaration order.
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <reflection/array_wrapper.h>
 #include <skyrest/records/material_mapping.h>
 
 #include <cstdint>

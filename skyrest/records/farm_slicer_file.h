@@ -3,7 +3,7 @@
 // and the colours of its filaments. Field names are the JSON keys, in declaration order; the
 // host is built against this layout.
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <reflection/array_wrapper.h>
 #include <skyrest/export.h>
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // alike: which paint goes to which slot of the multi-colour box. Field names are the JSON keys,
 // in declaration order; the call reads the host's record once, while it writes the request.
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <reflection/array_wrapper.h>
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 // The starting values below are what a reader's fresh record holds; a key that is missing or
 // null inside an object still reads as 0 or null.
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
-#include <skyrest/detail/protocol_reflection/packed_color.h>
+#include <reflection/array_wrapper.h>
+#include <reflection/packed_color.h>
 #include <skyrest/export.h>
 
 #include <cstdint>

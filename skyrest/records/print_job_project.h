@@ -5,7 +5,7 @@
 // layout. Every text and array block is owned by the library until the callback returns; a
 // host keeps the record with cloudCopyProjectInfoResponse, which copies all of them.
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <reflection/array_wrapper.h>
 #include <skyrest/export.h>
 #include <skyrest/records/print_job_project_state.h>
 #include <skyrest/records/print_job_slicing.h>

@@ -5,7 +5,7 @@
 // They reach the host only inside ProjectInfoResponse, which owns their texts and arrays.
 // Field names are the JSON keys, in declaration order.
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <reflection/array_wrapper.h>
 #include <skyrest/records/multi_color_box.h>
 
 #include <cstdint>

@@ -8,12 +8,12 @@
 // members so marked and in multi_color_box.loaded_slot, everything else zero. A reply without "data", or with a null
 // one, reads as all zero, those five included; so does a missing or null multi_color_box.
 
+#include <reflection/array_wrapper.h>
+#include <skyrest/export.h>
 #include <skyrest/records/multi_color_box.h>
 #include <skyrest/records/printer_list.h>
 #include <skyrest/records/printer_task.h>
 #include <skyrest/records/printer_tools.h>
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
-#include <skyrest/export.h>
 
 #include <cstdint>
 

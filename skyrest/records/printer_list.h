@@ -3,8 +3,8 @@
 // of its type, its colours and features, its machine data, current temperatures and firmware
 // update state. Member names are the JSON keys ("panding" included, as the service spells it).
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
-#include <skyrest/detail/protocol_reflection/packed_color.h>
+#include <reflection/array_wrapper.h>
+#include <reflection/packed_color.h>
 #include <skyrest/export.h>
 
 #include <cstdint>

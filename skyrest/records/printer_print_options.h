@@ -2,7 +2,7 @@
 // The print options the service offers per machine type. Member names are the JSON keys
 // ("name" at both levels).
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <reflection/array_wrapper.h>
 #include <skyrest/export.h>
 
 #include <cstdint>

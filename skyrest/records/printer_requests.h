@@ -2,7 +2,7 @@
 // The host's records given to the printer calls. A call reads them once, while it writes its
 // request, and keeps nothing of them: the host may release them as soon as the call returns.
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <reflection/array_wrapper.h>
 #include <skyrest/records/material_mapping.h>
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The state of a printer's external shelf. Member names are the JSON keys.
 
-#include <skyrest/detail/protocol_reflection/packed_color.h>
+#include <reflection/packed_color.h>
 #include <skyrest/export.h>
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The description of one tool function of a printer model: identifiers, a default value, an
 // image and a video reference, and three lists of tips. Member names are the JSON keys.
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <reflection/array_wrapper.h>
 #include <skyrest/export.h>
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // descriptors of one shape with their parameter entries. Members of the printer detail.
 // Member names are the JSON keys ("typd_id" as the service spells it).
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <reflection/array_wrapper.h>
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // version. Field names are the JSON keys, in declaration order; the host is built against
 // this layout. Texts are heap copies owned by the library until the callback returns.
 
-#include <skyrest/detail/protocol_reflection/array_wrapper.h>
+#include <reflection/array_wrapper.h>
 #include <skyrest/export.h>
 
 struct RegionResponse {

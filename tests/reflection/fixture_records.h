@@ -2,7 +2,8 @@
 // Small records shaped like the replies: texts, numbers of every width, a nested record, an
 // array of records, arrays of leaves and a colour.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
+#include <skyrest/detail/records/envelope.h>
 
 #include <string>
 #include <vector>

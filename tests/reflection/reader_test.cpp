@@ -4,7 +4,7 @@
 #include "fixture_records.h"
 #include "log_capture.h"
 
-#include <skyrest/detail/protocol_reflection/export_loader.h>
+#include <skyrest/detail/records/export_loader.h>
 
 #include <boost/json/parse.hpp>
 #include <boost/json/value_to.hpp>
@@ -317,7 +317,7 @@ TEST(RecordReaderLog, TraceLinesNameTypesAndMembersInOrder) {
   EXPECT_EQ(records.back().text.rfind("<<<<<<<< 1  ", 0), 0u);
   for (auto const& r : records) {
     EXPECT_EQ(r.logger, "skyrest");
-    EXPECT_EQ(r.file.rfind("skyrest/detail/protocol_reflection/", 0), 0u) << r.file;
+    EXPECT_EQ(r.file.rfind("reflection/", 0), 0u) << r.file;
     EXPECT_GT(r.line, 0);
   }
   (void)paging;

@@ -1,7 +1,8 @@
 #pragma once
 // Reads reply text into a fresh envelope, as a reply handler does, and releases it after.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
+#include <skyrest/detail/records/envelope.h>
 #include <tracekit/capture.h>
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The member converters as report records use them: numbers of every member width, texts, and
 // the four-byte colour group entries, with the lines each refusal writes under "skypush".
 
+#include <reflection/reflection.h>
 #include <skypush/detail/report/filament.h>
-#include <skyrest/detail/protocol_reflection/reflection.h>
 
 #include <tracekit/capture.h>
 

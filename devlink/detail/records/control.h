@@ -4,7 +4,7 @@
 #include <devlink/control.h>
 #include <devlink/detail/records/report.h>
 
-#include <skyrest/detail/protocol_reflection/describe_record.h>
+#include <reflection/describe_record.h>
 
 namespace devlink::FDM::Control::detail {
 VL_DESCRIBE_RECORD(amsBoxMapping, paint_index, ams_index, paint_color, ams_color, material_type)

@@ -3,6 +3,6 @@
 
 #include <devlink/event.h>
 
-#include <skyrest/detail/protocol_reflection/describe_record.h>
+#include <reflection/describe_record.h>
 
 VL_DESCRIBE_RECORD(DevLinkEvent, event, action, isError, code, msg, topic, msgid, state)

@@ -4,7 +4,7 @@
 
 #include <devlink/report.h>
 
-#include <skyrest/detail/protocol_reflection/describe_record.h>
+#include <reflection/describe_record.h>
 
 namespace devlink::FDM::Report::detail {
 VL_DESCRIBE_RECORD(Settings, on_time, off_time, bottom_time, z_up_height, z_up_speed, z_down_speed,

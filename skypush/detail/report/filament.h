@@ -3,8 +3,8 @@
 // rule of ColorGroupEntry (read from an array of numbers, not described). Only the library (and
 // its tests) read and release reports, so only they include this.
 
+#include <reflection/reflection.h>
 #include <skypush/report/filament.h>
-#include <skyrest/detail/protocol_reflection/reflection.h>
 
 namespace vl::json {
 

@@ -2,8 +2,8 @@
 // The reflection's description of the records in skypush/report/monitoring.h. Only the library (and its
 // tests) read and release reports, so only they include this.
 
+#include <reflection/reflection.h>
 #include <skypush/report/monitoring.h>
-#include <skyrest/detail/protocol_reflection/reflection.h>
 
 namespace Velmorin::SkyPush::Report {
 

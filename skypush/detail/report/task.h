@@ -2,9 +2,9 @@
 // The reflection's description of the records in skypush/report/task.h. Only the library (and its
 // tests) read and release reports, so only they include this.
 
+#include <reflection/reflection.h>
 #include <skypush/detail/report/settings.h>
 #include <skypush/report/task.h>
-#include <skyrest/detail/protocol_reflection/reflection.h>
 
 namespace Velmorin::SkyPush::Report {
 

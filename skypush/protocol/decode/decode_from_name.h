@@ -2,8 +2,8 @@
 // The handler of a route whose report is one member of the message's data: a text, a number,
 // or a list of records, named by a key fixed at registration.
 
+#include <reflection/reader.h>
 #include <skypush/detail/report/reports.h>
-#include <skyrest/detail/protocol_reflection/reader.h>
 #include <skypush/protocol/decode/release.h>
 #include <skypush/protocol/decode/report_methods.h>
 

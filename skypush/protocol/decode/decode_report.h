@@ -2,8 +2,8 @@
 // The handler of a route that carries one report record: decode it, hand it to its host
 // method, release it. decodeReport<void> is the handler of routes that carry no record.
 
+#include <reflection/reader.h>
 #include <skypush/detail/report/reports.h>
-#include <skyrest/detail/protocol_reflection/reader.h>
 #include <skypush/protocol/decode/release.h>
 #include <skypush/protocol/decode/report_methods.h>
 

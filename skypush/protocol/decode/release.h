@@ -2,7 +2,7 @@
 // Releases what a decode allocated once the host call is over, also when the host's method
 // throws: records hold texts from strdup and arrays from new[].
 
-#include <skyrest/detail/protocol_reflection/release.h>
+#include <reflection/release.h>
 
 namespace Velmorin::SkyPush {
 

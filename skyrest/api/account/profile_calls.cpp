@@ -1,7 +1,7 @@
 // The user's profile and storage space.
 #include <skyrest/api/account/account_replies.h>
 #include <skyrest/detail/impl/send_helpers.h>
-#include <skyrest/detail/protocol_reflection/envelope.h>
+#include <skyrest/detail/records/envelope.h>
 #include <skyrest/event_handler.h>
 
 #include <string>

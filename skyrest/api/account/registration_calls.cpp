@@ -3,7 +3,7 @@
 #include <skyrest/detail/impl/global_config.h>
 #include <skyrest/detail/impl/query_builder.h>
 #include <skyrest/detail/impl/send_helpers.h>
-#include <skyrest/detail/protocol_reflection/envelope.h>
+#include <skyrest/detail/records/envelope.h>
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // The body of a task list request, filled from the call's five arguments in order. Member
 // names are the JSON keys, in declaration order.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 
 #include <cstdint>
 

@@ -2,8 +2,9 @@
 // The envelopes of the message-centre replies, with their exported loaders and handlers, and
 // the data of the new-message reply, which reaches the host only as an event value.
 
+#include <reflection/reflection.h>
 #include <skyrest/api/service/exported_reply.h>
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <skyrest/detail/records/envelope.h>
 #include <skyrest/detail/records/messages.h>
 
 #include <vector>

@@ -3,7 +3,7 @@
 // historyDelete and the data of the slice-status reply, which reaches the host as the values
 // of an event.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 
 #include <skyrest/api/printers/wire_records.h>
 #include <skyrest/cloud_event.h>
-#include <skyrest/detail/protocol_reflection/envelope.h>
+#include <skyrest/detail/records/envelope.h>
 
 namespace skyrest::printers {
 

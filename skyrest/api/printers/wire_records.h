@@ -3,7 +3,7 @@
 // and the two small replies whose values become event values. Member names are the JSON keys,
 // in declaration order.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 
 #include <cstdint>
 #include <string>

@@ -7,7 +7,7 @@
 //   SKYREST_EXPORT_REPLY(ResponseBase<RegionResponse>)     in one source file, after it
 
 #include <skyrest/detail/impl/function_handler.h>
-#include <skyrest/detail/protocol_reflection/export_loader.h>
+#include <skyrest/detail/records/export_loader.h>
 #include <skyrest/export.h>
 
 #include <cstddef>

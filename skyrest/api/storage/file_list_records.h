@@ -3,9 +3,10 @@
 // replies with their exported loaders and handlers. Member names are the JSON keys, in
 // declaration order.
 
+#include <reflection/reflection.h>
 #include <skyrest/api/service/exported_reply.h>
-#include <skyrest/detail/protocol_reflection/reflection.h>
 #include <skyrest/detail/records/cloud_files.h>
+#include <skyrest/detail/records/envelope.h>
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 // The request bodies of the upload chain and the reply of the space lock. Member names are the
 // JSON keys, in declaration order.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 
 #include <cstdint>
 #include <string>

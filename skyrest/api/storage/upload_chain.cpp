@@ -3,7 +3,7 @@
 #include <skyrest/api/storage/storage_records.h>
 #include <skyrest/api/storage/upload_chain_replies.h>
 #include <skyrest/detail/impl/send_helpers.h>
-#include <skyrest/detail/protocol_reflection/envelope.h>
+#include <skyrest/detail/records/envelope.h>
 #include <skyrest/http/ctrl_hold.h>
 #include <skyrest/http/ctrl_impl.h>
 #include <skyrest/detail/records/reference_data.h>

@@ -2,11 +2,11 @@
 // The one reply object of every request: reads a JSON body into the call's envelope, hands it
 // to the call's completion, releases what the read allocated and deletes itself.
 
+#include <reflection/reader.h>
+#include <reflection/release.h>
 #include <skyrest/detail/impl/log.h>
 #include <skyrest/detail/impl/res_handler.h>
-#include <skyrest/detail/protocol_reflection/envelope.h>
-#include <skyrest/detail/protocol_reflection/reader.h>
-#include <skyrest/detail/protocol_reflection/release.h>
+#include <skyrest/detail/records/envelope.h>
 #include <skyrest/export.h>
 #include <skyrest/http/reply_body.h>
 

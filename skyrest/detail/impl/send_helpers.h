@@ -5,7 +5,7 @@
 #include <skyrest/detail/impl/cloud_client.h>
 #include <skyrest/detail/impl/code_word.h>
 #include <skyrest/detail/impl/function_handler.h>
-#include <skyrest/detail/protocol_reflection/envelope.h>
+#include <skyrest/detail/records/envelope.h>
 
 #include <common/status_text.h>
 

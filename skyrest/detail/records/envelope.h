@@ -1,7 +1,7 @@
 #pragma once
 // The envelope of every REST reply and the paging values of list replies.
 
-#include <skyrest/detail/protocol_reflection/json_record.h>
+#include <reflection/json_record.h>
 
 #include <string>
 

@@ -3,7 +3,8 @@
 // source file of libskyrest that has not used that instance before the line:
 //   VL_JSON_EXPORT_LOADER(ResponseBase<RegionResponse>)
 
-#include <skyrest/detail/protocol_reflection/reader.h>
+#include <reflection/reader.h>
+#include <skyrest/detail/records/envelope.h>
 #include <skyrest/export.h>
 
 #include <cstddef>

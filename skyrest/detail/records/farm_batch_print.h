@@ -1,7 +1,7 @@
 #pragma once
 // The reflection's description of the records in skyrest/records/farm_batch_print.h.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 #include <skyrest/detail/records/material_mapping.h>
 #include <skyrest/records/farm_batch_print.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The reflection's description of the records in skyrest/records/farm_slicer_file.h.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 #include <skyrest/records/farm_slicer_file.h>
 
 VL_JSON_RECORD(SlicerFileInfoFilamentColor, color, material_type)

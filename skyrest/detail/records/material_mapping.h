@@ -1,7 +1,7 @@
 #pragma once
 // The reflection's description of the records in skyrest/records/material_mapping.h.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 #include <skyrest/records/material_mapping.h>
 
 VL_JSON_RECORD(AmsBoxMappingOrg, paint_index, ams_index, material_type, paint_color, ams_color)

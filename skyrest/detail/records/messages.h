@@ -2,7 +2,7 @@
 // The reflection's description of the records in skyrest/records/messages.h. Only the library
 // (and its tests) read, write, copy and release records, so only they include this.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 #include <skyrest/records/messages.h>
 
 VL_JSON_RECORD(MessageListResponse, id, user_id, type, create_time, read, portal_post_id, status, from_user_id,

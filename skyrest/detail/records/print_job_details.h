@@ -2,7 +2,7 @@
 // The reflection's description of the records in skyrest/records/print_job_details.h. Only the
 // library (and its tests) read, write, copy and release records, so only they include this.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 #include <skyrest/detail/records/print_job_slicing.h>
 #include <skyrest/records/print_job_details.h>
 

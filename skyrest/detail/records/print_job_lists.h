@@ -2,7 +2,7 @@
 // The reflection's description of the records in skyrest/records/print_job_lists.h. Only the
 // library (and its tests) read, write, copy and release records, so only they include this.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 #include <skyrest/records/print_job_lists.h>
 
 VL_JSON_RECORD(PrintTaskResponse, id, taskid, user_id, printer_id, gcode_id, model, estimate, pause,

@@ -3,7 +3,7 @@
 // Only the library (and its tests) read, write, copy and release records, so only they include
 // this.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 #include <skyrest/detail/records/multi_color_box.h>
 #include <skyrest/records/print_job_project_state.h>
 

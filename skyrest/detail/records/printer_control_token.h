@@ -1,7 +1,7 @@
 #pragma once
 // The reflection's description of the records in skyrest/records/printer_control_token.h.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 #include <skyrest/records/printer_control_token.h>
 
 VL_JSON_RECORD(TokenResponseToken, tmpSecretId, tmpSecretKey, sessionToken, region)

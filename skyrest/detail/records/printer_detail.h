@@ -1,7 +1,7 @@
 #pragma once
 // The reflection's description of the records in skyrest/records/printer_detail.h.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 #include <skyrest/detail/records/multi_color_box.h>
 #include <skyrest/detail/records/printer_list.h>
 #include <skyrest/detail/records/printer_task.h>

@@ -2,7 +2,7 @@
 // The reflection's description of the records in skyrest/records/printer_list.h. Only the
 // library (and its tests) read, write, copy and release records, so only they include this.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 #include <skyrest/records/printer_list.h>
 
 VL_JSON_RECORD(OTAVersion, need_update, time_cost, force_update, panding, firmware_version, update_desc,

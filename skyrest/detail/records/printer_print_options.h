@@ -1,7 +1,7 @@
 #pragma once
 // The reflection's description of the records in skyrest/records/printer_print_options.h.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 #include <skyrest/records/printer_print_options.h>
 
 VL_JSON_RECORD(PrintOptions, function_name, function_des, name)

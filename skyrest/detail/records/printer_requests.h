@@ -2,7 +2,7 @@
 // The reflection's description of the host's printer list filter (written as JSON). The
 // mapping entries of a print order are turned into their wire form by the control call.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 #include <skyrest/detail/records/material_mapping.h>
 #include <skyrest/records/printer_requests.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The reflection's description of the record in skyrest/records/printer_status.h.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 #include <skyrest/records/printer_status.h>
 
 VL_JSON_RECORD(PrinterStatusResponse, id, device_status, is_printing, available, machine_type, padding, name, key,

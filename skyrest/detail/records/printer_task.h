@@ -1,7 +1,7 @@
 #pragma once
 // The reflection's description of the record in skyrest/records/printer_task.h.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 #include <skyrest/records/printer_task.h>
 
 VL_JSON_RECORD(stPrinterTask, remain_time, curr_layer, total_layers, progress, print_status, pause, project_type,

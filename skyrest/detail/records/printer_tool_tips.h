@@ -1,7 +1,7 @@
 #pragma once
 // The reflection's description of the records in skyrest/records/printer_tool_tips.h.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 #include <skyrest/records/printer_tool_tips.h>
 
 VL_JSON_RECORD(PrinterToolTip, img, value, des)

@@ -1,7 +1,7 @@
 #pragma once
 // The reflection's description of the records in skyrest/records/printer_tools.h.
 
-#include <skyrest/detail/protocol_reflection/reflection.h>
+#include <reflection/reflection.h>
 #include <skyrest/records/printer_tools.h>
 
 VL_JSON_RECORD(stPrinterParam, name, help_url, title, des)

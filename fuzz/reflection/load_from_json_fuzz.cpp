@@ -7,6 +7,7 @@
 #include <tracekit/capture.h>
 
 #include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 
 #include <cmath>
 #include <cstddef>
@@ -15,9 +16,17 @@
 
 namespace {
 
+// What boost.json makes of the text it writes for a number. This release of it reads some
+// numbers one unit in the last place off the nearest double ("91e29", and the shortest text it
+// writes for what it read), so a number may come back that far off: the library's reading, not
+// the record's.
+double reread(double number) {
+  return boost::json::parse(boost::json::serialize(boost::json::value(number))).as_double();
+}
+
 // What the writer makes of a record is JSON, and the reader reads it back to the same record,
 // save that a number JSON cannot hold (an infinity, from a literal such as 1e999) is written as
-// null and so reads back as 0.
+// null and so reads back as 0, and that a number reads back as the JSON library reads it.
 void check_round_trip(std::string_view text) {
   boost::json::error_code code;
   auto const value = boost::json::parse(text, code);
@@ -30,7 +39,7 @@ void check_round_trip(std::string_view text) {
   fixture::Request second{};
   if (!vl::json::load_from_json(second, reread)) std::abort();
   fixture::Request expected = first;
-  if (!std::isfinite(expected.scale)) expected.scale = 0;
+  expected.scale = std::isfinite(expected.scale) ? reread(expected.scale) : 0;
   if (vl::json::object_to_json(second) != vl::json::object_to_json(expected)) std::abort();
   vl::json::free_memory(first);
   vl::json::free_memory(second);

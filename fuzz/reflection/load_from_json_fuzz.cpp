@@ -20,7 +20,7 @@ namespace {
 // numbers one unit in the last place off the nearest double ("91e29", and the shortest text it
 // writes for what it read), so a number may come back that far off: the library's reading, not
 // the record's.
-double reread(double number) {
+double as_read_back(double number) {
   return boost::json::parse(boost::json::serialize(boost::json::value(number))).as_double();
 }
 
@@ -39,7 +39,7 @@ void check_round_trip(std::string_view text) {
   fixture::Request second{};
   if (!vl::json::load_from_json(second, reread)) std::abort();
   fixture::Request expected = first;
-  expected.scale = std::isfinite(expected.scale) ? reread(expected.scale) : 0;
+  expected.scale = std::isfinite(expected.scale) ? as_read_back(expected.scale) : 0;
   if (vl::json::object_to_json(second) != vl::json::object_to_json(expected)) std::abort();
   vl::json::free_memory(first);
   vl::json::free_memory(second);

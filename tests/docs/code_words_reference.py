@@ -105,12 +105,8 @@ def main():
     if len(sys.argv) != 3:
         print(__doc__)
         return 2
-    problems = check(*sys.argv[1:])
-    for problem in problems:
-        print(problem)
-    if not problems:
-        print(f"{sys.argv[2]}: the code words of {len(SITUATIONS)} situations hold")
-    return 1 if problems else 0
+    return reference_tables.report(check(*sys.argv[1:]),
+                                   f"{sys.argv[2]}: the code words of {len(SITUATIONS)} situations hold")
 
 
 if __name__ == "__main__":

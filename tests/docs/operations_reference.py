@@ -122,12 +122,9 @@ def main():
         print(__doc__)
         return 2
     header, class_name, page = sys.argv[1:]
-    problems = check(header, class_name, page)
-    for problem in problems:
-        print(problem)
-    if not problems:
-        print(f"{page}: a row for each of the {len(declared_operations(header, class_name)[0])} operations of {class_name}")
-    return 1 if problems else 0
+    count = len(declared_operations(header, class_name)[0])
+    return reference_tables.report(check(header, class_name, page),
+                                   f"{page}: a row for each of the {count} operations of {class_name}")
 
 
 if __name__ == "__main__":

@@ -39,3 +39,12 @@ def table_rows(page):
             continue
         rows.append(cells)
     return rows
+
+
+def report(problems, success):
+    """Prints each problem, or the success line when there is none; the check's exit status."""
+    for problem in problems:
+        print(problem)
+    if not problems:
+        print(success)
+    return 1 if problems else 0

@@ -57,6 +57,16 @@ def delivered(vocabulary, kind, action):
     return kind in events and (action, events[kind]) in actions
 
 
+def record_decoder(template, handler, records):
+    """What a route reads and calls when its handler is template<void> or template<Record>;
+    None for another handler."""
+    if handler == f"{template}<void>":
+        return "nothing", "onEvent", "none"
+    if match := re.fullmatch(template + r"<(\w+)>", handler):
+        return "whole object", records.get(match.group(1), "?"), f"`{match.group(1)}`"
+    return None
+
+
 def skypush_routes(root):
     """One entry per route and family: (type, action, state, family) -> (reads, method, record, delivered)."""
     folder = root / "skypush/protocol"
@@ -67,10 +77,8 @@ def skypush_routes(root):
     actions = set(re.findall(r'\{\s*"(\w+)"\s*,\s*(EVENT_\w+)\s*,\s*ACTION_\w+\s*\}', vocabulary_text))
 
     def meaning(handler):
-        if handler == "decodeReport<void>":
-            return "nothing", "onEvent", "none"
-        if match := re.fullmatch(r"decodeReport<(\w+)>", handler):
-            return "whole object", records.get(match.group(1), "?"), f"`{match.group(1)}`"
+        if read := record_decoder("decodeReport", handler, records):
+            return read
         if match := re.fullmatch(r'decode_from_name<std::vector<(\w+)>>\{"(\w+)"\}', handler):
             return f"`{match.group(2)}`: list", lists.get(match.group(1), "?"), f"`{match.group(1)}` list"
         if match := re.fullmatch(r'decode_from_name<char\*>\{"(\w+)"\}', handler):
@@ -91,11 +99,7 @@ def devlink_routes(root):
     actions = set(re.findall(r'\{\s*"(\w+)"\s*,\s*(\d+)\s*,\s*\d+\s*\}', vocabulary_text))
 
     def meaning(handler):
-        if handler == "decode<void>":
-            return "nothing", "onEvent", "none"
-        if match := re.fullmatch(r"decode<(\w+)>", handler):
-            return "whole object", records.get(match.group(1), "?"), f"`{match.group(1)}`"
-        return f"unread handler {handler}", "?", "?"
+        return record_decoder("decode", handler, records) or (f"unread handler {handler}", "?", "?")
 
     # Only FDM printers have a router; it holds the common table and nothing else.
     return collect(folder, {"routes.cpp": ("FDM",)}, meaning, (events, actions))
@@ -164,12 +168,7 @@ def main():
     if len(sys.argv) != 4 or sys.argv[1] not in ("skypush", "devlink"):
         print(__doc__)
         return 2
-    problems = check(*sys.argv[1:])
-    for problem in problems:
-        print(problem)
-    if not problems:
-        print(f"{sys.argv[3]}: a row for each route of {sys.argv[1]}")
-    return 1 if problems else 0
+    return reference_tables.report(check(*sys.argv[1:]), f"{sys.argv[3]}: a row for each route of {sys.argv[1]}")
 
 
 if __name__ == "__main__":

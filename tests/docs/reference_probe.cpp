@@ -159,6 +159,7 @@ std::map<std::string, std::function<void(Probe&)>> const kSituations{
      [](Probe& p) { print(p.detailAnsweredWith(raw(headerLines(100000, "HTTP/1.1 100 Continue\r\n\r\n")))); }},
     {"one long header line",
      [](Probe& p) {
+       // libcurl takes header lines of up to 100 KiB.
        print(p.detailAnsweredWith(raw("HTTP/1.1 200 OK\r\nX-A: " + std::string(200 << 10, 'a') + "\r\n\r\n")));
      }},
     {"unsupported scheme",

@@ -149,7 +149,7 @@ int HttpClient::perform(ReplyCallback const& callback, Method method, bool withH
 
   FrameOptions frame{handle};
   skyrest::http::RedirectGuard guard = skyrest::http::makeRedirectGuard(handle, url, headers);
-  curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, &skyrest::http::refuseCredentialsToOtherHosts);
+  curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, &skyrest::http::refuseCredentialsToOtherOrigins);
   curl_easy_setopt(handle, CURLOPT_PREREQDATA, &guard);
   skyrest::http::ReplyEncodingCheck encodings(compression);
   curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &skyrest::http::ReplyEncodingCheck::onHeaderLine);

@@ -49,8 +49,9 @@ TEST_F(Encoding, OnlyGzipAndDeflateAreAskedFor) {
   EXPECT_EQ(seen[0].header("Accept-Encoding").value_or("(none)"), "gzip, deflate");
 }
 
-// libcurl would undo each of these whether asked for it or not; the exchange ends before any
-// of the body is decoded, with libcurl's own code for an encoding it cannot take.
+// libcurl would undo each encoding it knows here, asked for or not (a Transfer-Encoding even in an
+// exchange that asks for no compression); the exchange ends before any of the body is decoded,
+// with libcurl's own code for an encoding it cannot take.
 TEST_F(Encoding, AnotherEncodingOrMoreThanOneIsRefused) {
   struct Case {
     char const* name;

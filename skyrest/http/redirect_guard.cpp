@@ -22,33 +22,45 @@ bool isCredentialLine(char const* line) {
   });
 }
 
-std::string hostOf(char const* url) {
-  std::string host;
-  CURLU* parsed = curl_url();
-  if (parsed == nullptr) return host;
+std::string lowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// One part of a parsed URL, or nothing when libcurl has none.
+bool partOf(CURLU* parsed, CURLUPart which, unsigned flags, std::string& text) {
   char* part = nullptr;
-  // libcurl itself takes a URL without a scheme as http; the comparison must see it the same way.
-  if (curl_url_set(parsed, CURLUPART_URL, url, CURLU_GUESS_SCHEME) == CURLUE_OK &&
-      curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
-    host = part;
-    curl_free(part);
-    std::transform(host.begin(), host.end(), host.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  }
-  curl_url_cleanup(parsed);
-  return host;
+  if (curl_url_get(parsed, which, &part, flags) != CURLUE_OK || part == nullptr) return false;
+  text = part;
+  curl_free(part);
+  return true;
 }
 
 }  // namespace
+
+std::string originOf(char const* url) {
+  std::string origin;
+  CURLU* parsed = curl_url();
+  if (parsed == nullptr) return origin;
+  std::string scheme, host, port;
+  // libcurl itself takes a URL without a scheme as http; the comparison must see it the same way.
+  if (curl_url_set(parsed, CURLUPART_URL, url, CURLU_GUESS_SCHEME) == CURLUE_OK &&
+      partOf(parsed, CURLUPART_SCHEME, 0, scheme) && partOf(parsed, CURLUPART_HOST, 0, host) &&
+      partOf(parsed, CURLUPART_PORT, CURLU_DEFAULT_PORT, port))
+    origin = lowerCase(scheme) + "://" + lowerCase(host) + ":" + port;
+  curl_url_cleanup(parsed);
+  return origin;
+}
 
 RedirectGuard makeRedirectGuard(CURL* handle, std::string const& url, curl_slist const* headers) {
   bool credentials = false;
   for (curl_slist const* item = headers; item != nullptr && !credentials; item = item->next)
     credentials = isCredentialLine(item->data);
-  return {handle, credentials ? hostOf(url.c_str()) : std::string(), credentials};
+  return {handle, credentials ? originOf(url.c_str()) : std::string(), credentials};
 }
 
-int refuseCredentialsToOtherHosts(void* data, char*, char*, int, int) {
+int refuseCredentialsToOtherOrigins(void* data, char*, char*, int, int) {
   auto const* guard = static_cast<RedirectGuard const*>(data);
   if (!guard->carriesCredentials) return CURL_PREREQFUNC_OK;
   char* effective = nullptr;
@@ -56,7 +68,8 @@ int refuseCredentialsToOtherHosts(void* data, char*, char*, int, int) {
   if (curl_easy_getinfo(guard->handle, CURLINFO_EFFECTIVE_URL, &effective) != CURLE_OK ||
       effective == nullptr)
     return CURL_PREREQFUNC_ABORT;
-  return hostOf(effective) == guard->host ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+  std::string const origin = originOf(effective);
+  return !origin.empty() && origin == guard->origin ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
 }
 
 }  // namespace skyrest::http

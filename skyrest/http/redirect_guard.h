@@ -1,5 +1,5 @@
 #pragma once
-// Keeps credentials on the host they were meant for when libcurl follows a redirect.
+// Keeps credentials with the origin they were meant for when libcurl follows a redirect.
 
 #include <string>
 
@@ -10,15 +10,21 @@ namespace skyrest::http {
 
 struct RedirectGuard {
   CURL* handle;
-  std::string host;         // host of the URL the exchange was asked for
+  std::string origin;       // origin of the URL the exchange was asked for
   bool carriesCredentials;  // the header list holds a token, signature or authorisation field
 };
 
 RedirectGuard makeRedirectGuard(CURL* handle, std::string const& url, curl_slist const* headers);
 
+// A URL's scheme, host and port as one text ("https://localhost:443"): letter case does not
+// count, a port left out is the scheme's own, and a URL without a scheme is taken as libcurl
+// takes it. Empty when libcurl cannot read the URL.
+std::string originOf(char const* url);
+
 // libcurl's pre-request callback (CURLOPT_PREREQFUNCTION, data: a RedirectGuard): refuses a
-// request that would carry credentials to another host, before anything is sent.
-int refuseCredentialsToOtherHosts(void* guard, char* primaryIp, char* localIp, int primaryPort,
-                                  int localPort);
+// request that would carry credentials to another origin (another scheme, host or port), before
+// anything is sent.
+int refuseCredentialsToOtherOrigins(void* guard, char* primaryIp, char* localIp, int primaryPort,
+                                    int localPort);
 
 }  // namespace skyrest::http

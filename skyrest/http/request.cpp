@@ -4,6 +4,7 @@
 #include <skyrest/http/process_settings.h>
 #include <skyrest/http/redirect_guard.h>
 #include <skyrest/http/reply_body.h>
+#include <skyrest/http/reply_encoding.h>
 
 #include <common/hex.h>
 #include <common/md5.h>
@@ -96,6 +97,8 @@ struct FrameOptions {
     if (capped) curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
     curl_easy_setopt(handle, CURLOPT_PREREQDATA, nullptr);
     curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, nullptr);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, nullptr);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, nullptr);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, nullptr);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
   }
@@ -136,7 +139,8 @@ int HttpClient::perform(ReplyCallback const& callback, Method method, bool withH
   }
   std::optional<skyrest::http::ExchangeTrace> trace;
   if (DebugCallback const callback = skyrest::http::currentDebugCallback()) trace.emplace(handle, callback, countedBody);
-  if (compression) curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+  // Set either way: the encoding check below counts a Content-Encoding exactly when it is decoded.
+  curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, compression ? skyrest::http::kOfferedEncodings : nullptr);
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   {
     CURLcode const code = curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
@@ -145,8 +149,11 @@ int HttpClient::perform(ReplyCallback const& callback, Method method, bool withH
 
   FrameOptions frame{handle};
   skyrest::http::RedirectGuard guard = skyrest::http::makeRedirectGuard(handle, url, headers);
-  curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, &skyrest::http::refuseCredentialsToOtherHosts);
+  curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, &skyrest::http::refuseCredentialsToOtherOrigins);
   curl_easy_setopt(handle, CURLOPT_PREREQDATA, &guard);
+  skyrest::http::ReplyEncodingCheck encodings(compression);
+  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &skyrest::http::ReplyEncodingCheck::onHeaderLine);
+  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &encodings);
 
   ReplyContext context;
   context.handle = handle;
@@ -164,6 +171,7 @@ int HttpClient::perform(ReplyCallback const& callback, Method method, bool withH
   CURLcode code = curl_easy_perform(handle);
   if (trace) trace->finish();
   if (code == CURLE_WRITE_ERROR && context.tooLarge) code = CURLE_FILESIZE_EXCEEDED;
+  if (code == CURLE_WRITE_ERROR && encodings.refused()) code = CURLE_BAD_CONTENT_ENCODING;
   // A stream buffers: bytes it accepted may still fail to reach the disk. They count as written
   // only once flushed.
   if (code == CURLE_OK && output != nullptr && !output->flush()) code = CURLE_WRITE_ERROR;

@@ -7,6 +7,7 @@
 #include <skyrest/http/transfer_room.h>
 #include <skyrest/http/transfer_sink.h>
 #include <skyrest/http/transfer_target.h>
+#include <skyrest/http/transfer_tls_close.h>
 
 #include <curl/curl.h>
 
@@ -23,6 +24,7 @@ constexpr int kHttpOk = 200;
 constexpr int kNoStatus = CURLE_WEIRD_SERVER_REPLY;  // 8: an answer without an HTTP status
 constexpr int kCutShort = CURLE_PARTIAL_FILE;        // 18: fewer bytes than the HEAD announced
 constexpr int kTooLong = CURLE_FILESIZE_EXCEEDED;    // 63: more bytes than the HEAD announced
+constexpr int kCutOff = CURLE_RECV_ERROR;            // 56: a TLS connection ended without its close
 // 23, what a full disk gives too: the file would eat into its file system's reserve.
 constexpr int kNoRoom = CURLE_WRITE_ERROR;
 // The bounds libcurl accepts for its receive buffer.
@@ -71,10 +73,12 @@ int HttpClient::DownloadFile(std::string const& url, std::string const& localPat
     if (getLengthLimited)
       curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(room.free()));
     std::function<void()> const releaseProgress = SetProgress(function, false);
+    skyrest::http::TlsCloseWatch const tlsClose(handle, this);
     std::string const expected = upper(md5);
     std::uint64_t const limit =
         announced >= 0 ? static_cast<std::uint64_t>(announced) : std::numeric_limits<std::uint64_t>::max();
     int result;
+    bool cutOff = false;
     std::string received;
     std::uint64_t receivedBytes = 0;
     bool tooLong = false;
@@ -97,6 +101,7 @@ int HttpClient::DownloadFile(std::string const& url, std::string const& localPat
       receivedBytes = sink.accepted();
       tooLong = sink.overran();
       noRoom = sink.outOfRoom() || (getLengthLimited && result == CURLE_FILESIZE_EXCEEDED);
+      cutOff = tlsClose.cutBody();
     }
     releaseProgress();
 
@@ -109,6 +114,9 @@ int HttpClient::DownloadFile(std::string const& url, std::string const& localPat
     if (result != kHttpOk) return failureOf(result);
     // A body cut short on a connection the server closes ends without an error of libcurl's.
     if (announced >= 0 && receivedBytes != static_cast<std::uint64_t>(announced)) return kCutShort;
+    // Nor does one that only its connection ends, when that connection is cut; over TLS the cut
+    // shows (no length tells it otherwise).
+    if (announced < 0 && cutOff) return kCutOff;
     return target.commit() ? 0 : kCannotWrite;
   } catch (...) {
     return kCannotWrite;

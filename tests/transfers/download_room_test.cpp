@@ -45,15 +45,7 @@ class DownloadRoom : public TransferTest {
   // One download through a pool and a client made now, after the small file system, so that
   // their threads see it; local records what the host gets. Returns the completion event.
   SeenEvent download(Host& local, std::string const& path, std::string const& target, std::string const& md5 = "") {
-    standin::TestTaskPool workers(1);
-    ICloudClient* other = cloud_newCloudClient(&local, &workers);
-    Ctrl* ctrl = other->downloadFile(cloud.url(path).c_str(), target.c_str(), md5.c_str(), 1, 5, 0);
-    SeenEvent const done = local.waitEvent(kDownloadDone, std::chrono::seconds(60));
-    workers.waitIdle();
-    ctrl->release();
-    other->release();
-    workers.release();
-    return done;
+    return downloadOnFreshThreads(local, cloud.url(path), target, md5);
   }
   // What answers the HEAD and the GET of /f, in place of anything served before.
   void serve(standin::Reply const& head, standin::Reply const& get) {

@@ -48,7 +48,7 @@ int HttpClient::DownloadFile(std::string const& url, std::string const& localPat
     long const buffer = std::clamp(bufferSize, kMinBuffer, kMaxBuffer);
     skyrest::http::DownloadTarget target(localPath);
     if (!target.isOpen()) return kCannotWrite;
-    skyrest::http::DiskRoom room(target.partialFile());
+    skyrest::http::DiskRoom room(target.partialFd());
     // The file is the bytes the server stores, which its MD5 and its announced length describe:
     // no content encoding is asked for or decoded, so a small compressed answer cannot become a
     // huge file.

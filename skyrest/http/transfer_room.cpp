@@ -1,8 +1,6 @@
 #include <skyrest/http/transfer_room.h>
 
-#include <fcntl.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -16,16 +14,7 @@ constexpr std::uint64_t kSlack = 64u << 10;
 
 }  // namespace
 
-DiskRoom::DiskRoom(std::string const& path) {
-  if (path.empty()) return;
-  // Held open, so that the file system is still the one asked should the name go away.
-  fd_ = ::open(path.c_str(), O_PATH | O_CLOEXEC);
-  measure();
-}
-
-DiskRoom::~DiskRoom() {
-  if (fd_ >= 0) ::close(fd_);
-}
+DiskRoom::DiskRoom(int fd) : fd_(fd) { measure(); }
 
 void DiskRoom::measure() {
   struct statvfs info {};

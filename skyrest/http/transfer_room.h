@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <string>
 
 namespace skyrest::http {
 
@@ -17,10 +16,10 @@ class DiskRoom {
   // Bytes written between two looks at the free space at most.
   static constexpr std::uint64_t kRecheckBytes = 64ull << 20;
 
-  // path: the file written. Empty (a device written in place), or a file system that tells
+  // fd: the open file written, asked for its file system (it stays the caller's, and open
+  // while the room is used). -1 (a device written in place), or a file system that tells
   // nothing of its size: no limit.
-  explicit DiskRoom(std::string const& path);
-  ~DiskRoom();
+  explicit DiskRoom(int fd);
   DiskRoom(DiskRoom const&) = delete;
   DiskRoom& operator=(DiskRoom const&) = delete;
 

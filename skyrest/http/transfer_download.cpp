@@ -85,14 +85,17 @@ int HttpClient::DownloadFile(std::string const& url, std::string const& localPat
     bool noRoom = false;
     {
       skyrest::http::DigestingSink sink(target.stream(), !expected.empty(), limit, &room);
-      // Once the GET's head is in, a length it announces (which fits, or libcurl had refused it)
-      // bounds the file as the HEAD's would; only a body of unknown length is held to the
-      // reserve. Asked on the receiving thread, inside the exchange, before the first block.
+      // Once the GET's head is in, a length it announces bounds the file as the HEAD's would;
+      // only a body of unknown length is held to the reserve. libcurl has refused a length
+      // beyond what was free when the GET began; one that no longer fits beside what other
+      // downloads announced meanwhile is refused here. Asked on the receiving thread, inside
+      // the exchange, before the first block.
       if (getLengthLimited)
         sink.beforeFirstByte([this, &room] {
           curl_off_t length = -1;
           if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
-            room.announce(static_cast<std::uint64_t>(length));
+            return room.announce(static_cast<std::uint64_t>(length));
+          return true;
         });
       std::ostream body(&sink);
       skyrest::http::ScopedSetting<int32_t> const fileBody(countedBody, CURLINFO_DATA_IN);

@@ -7,6 +7,7 @@
 #include <skyrest/http/transfer_room.h>
 #include <skyrest/http/transfer_sink.h>
 #include <skyrest/http/transfer_target.h>
+#include <skyrest/http/transfer_tls_close.h>
 
 #include <curl/curl.h>
 
@@ -23,6 +24,7 @@ constexpr int kHttpOk = 200;
 constexpr int kNoStatus = CURLE_WEIRD_SERVER_REPLY;  // 8: an answer without an HTTP status
 constexpr int kCutShort = CURLE_PARTIAL_FILE;        // 18: fewer bytes than the HEAD announced
 constexpr int kTooLong = CURLE_FILESIZE_EXCEEDED;    // 63: more bytes than the HEAD announced
+constexpr int kCutOff = CURLE_RECV_ERROR;            // 56: a TLS connection ended without its close
 // 23, what a full disk gives too: the file would eat into its file system's reserve.
 constexpr int kNoRoom = CURLE_WRITE_ERROR;
 // The bounds libcurl accepts for its receive buffer.
@@ -46,7 +48,7 @@ int HttpClient::DownloadFile(std::string const& url, std::string const& localPat
     long const buffer = std::clamp(bufferSize, kMinBuffer, kMaxBuffer);
     skyrest::http::DownloadTarget target(localPath);
     if (!target.isOpen()) return kCannotWrite;
-    skyrest::http::DiskRoom room(target.partialFile());
+    skyrest::http::DiskRoom room(target.partialFd());
     // The file is the bytes the server stores, which its MD5 and its announced length describe:
     // no content encoding is asked for or decoded, so a small compressed answer cannot become a
     // huge file.
@@ -71,24 +73,29 @@ int HttpClient::DownloadFile(std::string const& url, std::string const& localPat
     if (getLengthLimited)
       curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(room.free()));
     std::function<void()> const releaseProgress = SetProgress(function, false);
+    skyrest::http::TlsCloseWatch const tlsClose(handle, this);
     std::string const expected = upper(md5);
     std::uint64_t const limit =
         announced >= 0 ? static_cast<std::uint64_t>(announced) : std::numeric_limits<std::uint64_t>::max();
     int result;
+    bool cutOff = false;
     std::string received;
     std::uint64_t receivedBytes = 0;
     bool tooLong = false;
     bool noRoom = false;
     {
       skyrest::http::DigestingSink sink(target.stream(), !expected.empty(), limit, &room);
-      // Once the GET's head is in, a length it announces (which fits, or libcurl had refused it)
-      // bounds the file as the HEAD's would; only a body of unknown length is held to the
-      // reserve. Asked on the receiving thread, inside the exchange, before the first block.
+      // Once the GET's head is in, a length it announces bounds the file as the HEAD's would;
+      // only a body of unknown length is held to the reserve. libcurl has refused a length
+      // beyond what was free when the GET began; one that no longer fits beside what other
+      // downloads announced meanwhile is refused here. Asked on the receiving thread, inside
+      // the exchange, before the first block.
       if (getLengthLimited)
         sink.beforeFirstByte([this, &room] {
           curl_off_t length = -1;
           if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
-            room.announce(static_cast<std::uint64_t>(length));
+            return room.announce(static_cast<std::uint64_t>(length));
+          return true;
         });
       std::ostream body(&sink);
       skyrest::http::ScopedSetting<int32_t> const fileBody(countedBody, CURLINFO_DATA_IN);
@@ -97,6 +104,7 @@ int HttpClient::DownloadFile(std::string const& url, std::string const& localPat
       receivedBytes = sink.accepted();
       tooLong = sink.overran();
       noRoom = sink.outOfRoom() || (getLengthLimited && result == CURLE_FILESIZE_EXCEEDED);
+      cutOff = tlsClose.cutBody();
     }
     releaseProgress();
 
@@ -109,6 +117,9 @@ int HttpClient::DownloadFile(std::string const& url, std::string const& localPat
     if (result != kHttpOk) return failureOf(result);
     // A body cut short on a connection the server closes ends without an error of libcurl's.
     if (announced >= 0 && receivedBytes != static_cast<std::uint64_t>(announced)) return kCutShort;
+    // Nor does one that only its connection ends, when that connection is cut; over TLS the cut
+    // shows (no length tells it otherwise).
+    if (announced < 0 && cutOff) return kCutOff;
     return target.commit() ? 0 : kCannotWrite;
   } catch (...) {
     return kCannotWrite;

@@ -43,7 +43,10 @@ DigestingSink::int_type DigestingSink::overflow(int_type c) {
 }
 
 bool DigestingSink::put(char const* data, std::size_t count) {
-  if (firstByte_ && count > 0) std::exchange(firstByte_, nullptr)();
+  if (firstByte_ && count > 0 && !std::exchange(firstByte_, nullptr)()) {
+    outOfRoom_.store(true);
+    return false;
+  }
   if (count > limit_ - accepted_) {
     overran_ = true;
     return false;
@@ -117,7 +120,9 @@ bool DigestingSink::pass(Block const& block, bool writing) {
     outOfRoom_.store(true);
     return false;
   }
-  return static_cast<bool>(file_.write(block.bytes.get(), static_cast<std::streamsize>(block.size)));
+  bool const written = static_cast<bool>(file_.write(block.bytes.get(), static_cast<std::streamsize>(block.size)));
+  if (room_ != nullptr) room_->settle(block.size);
+  return written;
 }
 
 // The writer (writing true) or the digest: takes every block handed over, in order. After a

@@ -26,8 +26,8 @@ class DigestingSink : public std::streambuf {
  public:
   // digest false: the bytes are only written (no MD5 is asked for). At most limit bytes are
   // accepted: a write past it fails, and overran() tells why. With a room, each block is
-  // counted against it before it goes to the file; one that does not fit is not written and
-  // fails the stream, and outOfRoom() tells why.
+  // counted against it before it goes to the file, and settled once written; one that does not
+  // fit is not written and fails the stream, and outOfRoom() tells why.
   DigestingSink(std::ostream& file, bool digest,
                 std::uint64_t limit = std::numeric_limits<std::uint64_t>::max(), DiskRoom* room = nullptr);
   // Waits for the helper threads; what is still queued is written (and digested) first.
@@ -44,8 +44,9 @@ class DigestingSink : public std::streambuf {
   bool overran() const { return overran_; }
   // Whether a block found no room; asked after md5().
   bool outOfRoom() const { return outOfRoom_.load(); }
-  // Called once, on the receiving thread, as the first bytes arrive.
-  void beforeFirstByte(std::function<void()> hook) { firstByte_ = std::move(hook); }
+  // Called once, on the receiving thread, as the first bytes arrive; false fails the stream
+  // before any byte is taken, as a block without room does (outOfRoom() tells it).
+  void beforeFirstByte(std::function<bool()> hook) { firstByte_ = std::move(hook); }
 
  protected:
   std::streamsize xsputn(char const* data, std::streamsize count) override;
@@ -75,7 +76,7 @@ class DigestingSink : public std::streambuf {
   std::uint64_t const limit_;
   DiskRoom* const room_;  // used by the writer only
   std::uint64_t accepted_ = 0;
-  std::function<void()> firstByte_;
+  std::function<bool()> firstByte_;
   bool overran_ = false;
   cMd5 digest_;
   Block slots_[kSlots];

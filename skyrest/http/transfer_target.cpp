@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,9 +87,28 @@ std::optional<pid_t> makerOf(std::string_view rest) {
   return pid;
 }
 
-// A download that was killed leaves its temporary file behind. Those of processes that no
-// longer run are removed here, so they do not pile up beside the target; a running process's
-// files (this one's included) are left to it.
+// Whether the temporary file at path was left by a download that no longer runs: no process
+// holds its lock, and the process its name tells does not run here either (a download of a
+// version that took no lock). A process of another PID namespace seems gone by its number,
+// but holds the lock while it writes. When the lock cannot be asked, the file is kept.
+bool abandoned(fs::path const& path, pid_t maker) {
+  if (::kill(maker, 0) == 0 || errno != ESRCH) return false;
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+  int const fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat opened {};
+  bool const unheld = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+                      opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+  // Removed while the lock is held, so that no writer can take the file meanwhile.
+  bool const removed = unheld && ::unlink(path.c_str()) == 0;
+  ::close(fd);
+  return removed;
+}
+
+// A download that was killed leaves its temporary file behind. Those no download writes any
+// more are removed here, so they do not pile up beside the target; a running download's files
+// (this process's included) are left to it.
 void removeAbandonedParts(std::string const& target) {
   fs::path const path = makePath(target);
   std::string const prefix = partPrefix(path);
@@ -100,17 +120,25 @@ void removeAbandonedParts(std::string const& target) {
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
     std::optional<pid_t> const maker = makerOf(std::string_view(name).substr(prefix.size()));
     if (!maker || *maker == getpid()) continue;
-    if (::kill(*maker, 0) != 0 && errno == ESRCH) ::unlink(entries->path().c_str());
+    abandoned(entries->path(), *maker);
   }
 }
 
-// Creates the file exclusively, so nothing that already exists is ever opened by mistake. Over
-// an existing file the bytes stay private until the file takes that file's bits at commit.
-bool createExclusive(std::string const& path, bool replacing) {
-  int const fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
-  if (fd < 0) return false;
-  close(fd);
-  return true;
+// Creates the file exclusively, so nothing that already exists is ever opened by mistake, and
+// takes its lock; -1 when the name is taken. Over an existing file the bytes stay private until
+// the file takes that file's bits at commit. A cleaner of another process may come between the
+// making and the lock and remove the file: the name is given up then. Where the file system
+// has no locks, the file goes unlocked.
+int createExclusive(std::string const& path, bool replacing) {
+  int const fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+  if (fd < 0) return -1;
+  bool const heldElsewhere = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  struct stat info {};
+  if (heldElsewhere || ::fstat(fd, &info) != 0 || info.st_nlink == 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
@@ -120,36 +148,52 @@ DownloadTarget::DownloadTarget(std::string const& localPath) {
   bool inPlace = false;
   target_ = resolvedTarget(localPath, inPlace);
   if (inPlace) {
-    out_.open(target_, std::ios::binary | std::ios::out | std::ios::trunc);
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    file_.attach(fd_);
     return;
   }
   removeAbandonedParts(target_);
-  replacing_ = permissionsOf(target_).has_value();
-  for (int attempt = 0; attempt < 8 && temporary_.empty(); ++attempt) {
+  bool const replacing = permissionsOf(target_).has_value();
+  for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
     std::string const candidate = temporaryName(target_, attempt);
-    if (createExclusive(candidate, replacing_)) temporary_ = candidate;
+    fd_ = createExclusive(candidate, replacing);
+    if (fd_ >= 0) temporary_ = candidate;
   }
-  if (temporary_.empty()) return;
-  out_.open(temporary_, std::ios::binary | std::ios::out | std::ios::trunc);
-  if (!out_.is_open()) discard();
+  file_.attach(fd_);
 }
 
 DownloadTarget::~DownloadTarget() {
-  if (out_.is_open()) out_.close();
   if (!committed_) discard();
+  close();
+}
+
+bool DownloadTarget::close() {
+  if (fd_ < 0) return true;
+  // Linux frees the descriptor also when close is interrupted.
+  bool const closed = ::close(fd_) == 0 || errno == EINTR;
+  fd_ = -1;
+  file_.attach(-1);
+  return closed;
+}
+
+// Whether the temporary name still leads to the file written, and to nothing else.
+bool DownloadTarget::stillNamed() const {
+  struct stat named {}, written {};
+  return ::lstat(temporary_.c_str(), &named) == 0 && ::fstat(fd_, &written) == 0 &&
+         named.st_dev == written.st_dev && named.st_ino == written.st_ino;
 }
 
 bool DownloadTarget::commit() {
-  if (!out_.is_open()) return false;
-  out_.flush();
+  if (fd_ < 0) return false;
   bool const written = static_cast<bool>(out_);
-  out_.close();
-  if (!written || out_.fail()) return false;
-  if (temporary_.empty()) return committed_ = true;
+  if (temporary_.empty()) return close() && written && (committed_ = true);
+  if (!written) return false;
   // The file replaced keeps its permission bits: a private file stays private. (Should it have
   // gone away meanwhile, the new one keeps the private bits it was made with.)
   if (std::optional<mode_t> const mode = permissionsOf(target_))
-    if (::chmod(temporary_.c_str(), *mode) != 0) return false;
+    if (::fchmod(fd_, *mode) != 0) return false;
+  // A name that leads elsewhere now is not put at the target.
+  if (!stillNamed() || !close()) return false;
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) return false;
   temporary_.clear();
   return committed_ = true;

@@ -79,6 +79,7 @@ nlohmann::json replyJson(Reply const& reply) {
   j["endless"] = reply.endless;
   j["repeat_byte"] = std::string(1, reply.repeatByte);
   j["gzip"] = reply.gzip;
+  j["no_tls_close"] = reply.noTlsClose;
   if (reply.trickleBytes != 0) j["trickle"] = {{"bytes", reply.trickleBytes}, {"ms", reply.trickleMs}};
   return j;
 }

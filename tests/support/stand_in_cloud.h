@@ -33,6 +33,9 @@ struct Reply {
   bool gzip = false;               // the body leaves gzip-compressed, with "Content-Encoding: gzip"
   std::size_t trickleBytes = 0;    // when not 0: the answer leaves this many bytes at a time...
   int trickleMs = 0;               // ...every trickleMs milliseconds
+  // Over TLS, a connection the server ends closes with close_notify; this ends it with a bare
+  // TCP close instead, as a cut connection or a truncating middlebox gives.
+  bool noTlsClose = false;
 };
 
 // A reply of the service: the body as its JSON media type.

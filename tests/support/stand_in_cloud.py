@@ -211,6 +211,8 @@ class Handler(socketserver.StreamRequestHandler):
                                         "body": json.dumps(answer)})
 
     def send_reply(self, method, reply):
+        if reply.get("no_tls_close"):
+            self.request.no_tls_close = True
         if reply.get("delay_ms"):
             time.sleep(reply["delay_ms"] / 1000.0)
         if reply.get("garbage"):
@@ -289,6 +291,17 @@ class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
         if self.context is not None:
             sock = self.context.wrap_socket(sock, server_side=True, do_handshake_on_connect=False)
         return sock, address
+
+    def shutdown_request(self, request):
+        # A TLS connection the server ends closes with close_notify, unless the reply asks for
+        # the bare TCP close a cut connection gives. The peer's close_notify is not waited for.
+        if isinstance(request, ssl.SSLSocket) and not getattr(request, "no_tls_close", False):
+            try:
+                request.settimeout(0)
+                request.unwrap()
+            except (OSError, ValueError):
+                pass
+        super().shutdown_request(request)
 
     def handle_error(self, request, client_address):
         pass  # a client that gives up (an untrusted certificate) is part of the tests

@@ -9,8 +9,11 @@
 #include "transfer_fixture.h"
 #include "varied_bytes.h"
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using transfertest::Host;
@@ -45,13 +48,25 @@ class DownloadRoom : public TransferTest {
   // One download through a pool and a client made now, after the small file system, so that
   // their threads see it; local records what the host gets. Returns the completion event.
   SeenEvent download(Host& local, std::string const& path, std::string const& target, std::string const& md5 = "") {
-    standin::TestTaskPool workers(1);
-    ICloudClient* other = cloud_newCloudClient(&local, &workers);
-    Ctrl* ctrl = other->downloadFile(cloud.url(path).c_str(), target.c_str(), md5.c_str(), 1, 5, 0);
-    SeenEvent const done = local.waitEvent(kDownloadDone, std::chrono::seconds(60));
+    return downloadOnFreshThreads(local, cloud.url(path), target, md5);
+  }
+  // Downloads of urls into targets, all at once on a pool and clients made now; their
+  // completion events, in the order of the urls.
+  std::vector<SeenEvent> downloadAtOnce(std::vector<std::string> const& urls, std::vector<std::string> const& targets) {
+    standin::TestTaskPool workers(static_cast<int>(urls.size()));
+    std::vector<std::unique_ptr<Host>> hosts;
+    std::vector<ICloudClient*> clients;
+    std::vector<Ctrl*> ctrls;
+    for (std::size_t i = 0; i < urls.size(); ++i) {
+      hosts.push_back(std::make_unique<Host>());
+      clients.push_back(cloud_newCloudClient(hosts.back().get(), &workers));
+      ctrls.push_back(clients.back()->downloadFile(urls[i].c_str(), targets[i].c_str(), "", 1, 5, 0));
+    }
+    std::vector<SeenEvent> done;
+    for (auto const& host : hosts) done.push_back(host->waitEvent(kDownloadDone, std::chrono::seconds(60)));
     workers.waitIdle();
-    ctrl->release();
-    other->release();
+    for (Ctrl* ctrl : ctrls) ctrl->release();
+    for (ICloudClient* client : clients) client->release();
     workers.release();
     return done;
   }
@@ -227,4 +242,52 @@ TEST_F(DownloadRoom, ADownloadThatFitsIsUnchanged) {
     EXPECT_TRUE(read(target) == bytes);
     EXPECT_EQ(small.entries(), std::vector<std::string>{"a.bin"});
   }
+}
+
+// Downloads of one process into one file system share its room. Bodies of unknown length that
+// run at once stop together before its reserve, not each on its own.
+TEST_F(DownloadRoom, BodiesOfUnknownLengthAtOnceKeepTheReserveTogether) {
+  SmallFileSystem small(16u << 20);
+  std::uint64_t const before = small.free();
+  // Slow enough that the two bodies are on their way at the same time.
+  cloud.route("HEAD", "/f", lateHeadWithoutLength());
+  cloud.route("GET", "/f", standin::Reply{.endless = true, .trickleBytes = 256u << 10, .trickleMs = 10});
+  PartialFileHold hold(small.path(), true);
+  std::vector<SeenEvent> const done =
+      downloadAtOnce({cloud.url("/f"), cloud.url("/f")}, {(small.path() / "a.bin").string(), (small.path() / "b.bin").string()});
+  for (SeenEvent const& event : done) EXPECT_EQ(event.code, transferCode(kNoRoom));
+  EXPECT_TRUE(small.entries().empty());
+  ASSERT_EQ(hold.held(), 2u);
+  EXPECT_GE(before - hold.taken(), small.reserve()) << "wrote " << hold.written() << " bytes with " << before << " free";
+}
+
+// Announced lengths that each fit into what is free alone, but not together, are refused in the
+// order they arrive: the later one is not fetched while the earlier one runs.
+TEST_F(DownloadRoom, AnnouncedLengthsThatFitOnlyAloneAreRefusedInTheirOrder) {
+  SmallFileSystem small(16u << 20);
+  std::uint64_t const length = small.free() * 3 / 5;
+  cloud.route("HEAD", "/a", standin::Reply{.raw = headOf(length)});
+  cloud.route("GET", "/a", standin::Reply{.repeatCount = length, .delayMs = 1000});
+  cloud.route("HEAD", "/b", standin::Reply{.raw = headOf(length)});
+  cloud.route("GET", "/b", standin::Reply{.repeatCount = length});
+  standin::TestTaskPool workers(2);
+  Host first;
+  Host second;
+  ICloudClient* a = cloud_newCloudClient(&first, &workers);
+  ICloudClient* b = cloud_newCloudClient(&second, &workers);
+  std::string const target = (small.path() / "a.bin").string();
+  Ctrl* early = a->downloadFile(cloud.url("/a").c_str(), target.c_str(), "", 1, 5, 0);
+  while (gets("/a") == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  Ctrl* late = b->downloadFile(cloud.url("/b").c_str(), (small.path() / "b.bin").string().c_str(), "", 2, 5, 0);
+  EXPECT_EQ(second.waitEvent(kDownloadDone).code, transferCode(kNoRoom));
+  EXPECT_EQ(gets("/b"), 0u);
+  EXPECT_EQ(first.waitEvent(kDownloadDone).code, 0x08000000);
+  workers.waitIdle();
+  EXPECT_EQ(std::filesystem::file_size(target), length);
+  EXPECT_EQ(small.entries(), std::vector<std::string>{"a.bin"});
+  early->release();
+  late->release();
+  a->release();
+  b->release();
+  workers.release();
 }

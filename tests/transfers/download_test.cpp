@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string_view>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -238,7 +242,10 @@ TEST_F(Download, AReplacedFileKeepsItsPermissionBits) {
 }
 
 // A download that is killed leaves its hidden temporary file; the next download to the same
-// target removes those whose process has ended, and leaves every other file alone.
+// target removes those whose process has ended, and leaves every other file alone. A writer
+// holds a lock on its file: a process of another PID namespace (a sandboxed host sharing the
+// folder) seems to have ended by its number, and its file is kept all the same while it holds
+// the lock.
 TEST_F(Download, PartialFilesOfKilledDownloadsDoNotPileUp) {
   pid_t const ended = fork();
   if (ended == 0) _exit(0);
@@ -248,10 +255,16 @@ TEST_F(Download, PartialFilesOfKilledDownloadsDoNotPileUp) {
   std::string const running = std::to_string(getppid());
   for (std::string const& name : {".t.bin.part-" + gone + "-0-0", ".t.bin.part-" + gone + "-17-3"})
     file(name, "left by a killed download");
+  std::string const locked = ".t.bin.part-" + gone + "-5-0";
   std::vector<std::string> kept = {".t.bin.part-" + running + "-0-0",  // a download still running
+                                   locked,  // one of another PID namespace, still running
                                    ".t.bin.part-notes", ".t.bin.part-" + gone + "-x-0", ".other.part-" + gone + "-0-0",
                                    "t.bin"};
   for (std::string const& name : kept) file(name, "someone else's");
+  // Its writer's lock, held through an open file description of its own.
+  int const writer = ::open((dir / locked).c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
 
   cloud.bucket("/bucket/");
   cloud.putObject("/bucket/t", "downloaded");
@@ -264,6 +277,63 @@ TEST_F(Download, PartialFilesOfKilledDownloadsDoNotPileUp) {
   EXPECT_EQ(names, kept);
   EXPECT_EQ(read((dir / "t.bin").string()), "downloaded");
   ctrl->release();
+  ::close(writer);
+}
+
+// The partial file is opened by its name once, when it is made exclusively; the bytes go
+// through that descriptor. In a folder another user may write to, its name may be turned into
+// a link to some other file meanwhile: that file is neither written nor put at the target.
+TEST_F(Download, ThePartialFileIsReachedByItsNameOnlyWhenMade) {
+  int const watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  // Closes too: the kernel merges an event into the unread one before it when both are alike.
+  ASSERT_GE(::inotify_add_watch(watch, dir.c_str(), IN_OPEN | IN_CLOSE), 0);
+  cloud.bucket("/bucket/");
+  cloud.putObject("/bucket/o", "downloaded");
+  Ctrl* ctrl = download("/bucket/o", (dir / "o.bin").string());
+  EXPECT_EQ(host.waitEvent(kDownloadDone).code, 0x08000000);
+  pool.waitIdle();
+  ctrl->release();
+  int opens = 0;
+  alignas(inotify_event) char events[64 * 1024];
+  for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+    for (char const* at = events; at < events + n;) {
+      auto const* event = reinterpret_cast<inotify_event const*>(at);
+      if ((event->mask & IN_OPEN) != 0 && event->len > 0 && std::string_view(event->name).find(".part-") != std::string_view::npos) ++opens;
+      at += sizeof(inotify_event) + event->len;
+    }
+  ::close(watch);
+  EXPECT_EQ(opens, 1);
+
+  // The name is turned into a link while the HEAD is answered, after the file was made.
+  std::string const victim = file("victim", "another user's file");
+  cloud.route("HEAD", "/late", standin::Reply{.body = "downloaded", .delayMs = 300});
+  cloud.route("GET", "/late", standin::Reply{.body = "downloaded"});
+  std::atomic<bool> turned{false};
+  std::jthread attacker([&](std::stop_token stop) {
+    while (!stop.stop_requested() && !turned) {
+      for (auto const& e : std::filesystem::directory_iterator(dir)) {
+        std::string const name = e.path().filename().string();
+        if (name.rfind(".l.bin.part-", 0) != 0) continue;
+        std::filesystem::path const link = dir / "link";
+        std::filesystem::create_symlink(victim, link);
+        std::filesystem::rename(link, e.path());
+        turned = true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  std::string const target = (dir / "l.bin").string();
+  Ctrl* late = download("/late", target);
+  auto const done = host.waitEvent(kDownloadDone);
+  pool.waitIdle();
+  attacker.request_stop();
+  attacker.join();
+  ASSERT_TRUE(turned);
+  EXPECT_EQ(read(victim), "another user's file");
+  EXPECT_FALSE(std::filesystem::is_symlink(target));
+  late->release();
+  (void)done;
 }
 
 TEST_F(Download, AFailedDownloadToANewPathLeavesNothing) {

@@ -145,6 +145,21 @@ class TransferTest : public ::testing::Test {
   static standin::Reply json(std::string body, int status = 200) {
     return standin::jsonReply(std::move(body), status);
   }
+  // One download of url through a pool and a client made now, so that their threads see what
+  // the calling thread set up before (a small file system, the trusted test CA); local records
+  // what the host gets. Returns the completion event.
+  static SeenEvent downloadOnFreshThreads(Host& local, std::string const& url, std::string const& target,
+                                          std::string const& md5 = "") {
+    standin::TestTaskPool workers(1);
+    ICloudClient* other = cloud_newCloudClient(&local, &workers);
+    Ctrl* ctrl = other->downloadFile(url.c_str(), target.c_str(), md5.c_str(), 1, 5, 0);
+    SeenEvent const done = local.waitEvent(names::kDownloadDone, std::chrono::seconds(60));
+    workers.waitIdle();
+    ctrl->release();
+    other->release();
+    workers.release();
+    return done;
+  }
 
   standin::StandInCloud cloud;
   standin::TestTaskPool pool{4};

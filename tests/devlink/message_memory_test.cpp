@@ -71,9 +71,25 @@ class KeepingNothing : public devlink::DevLinkHandler {
   }
 };
 
-bool push(MachineMqttProtocol* router, std::string const& payload) {
-  return PushMessage(router, "velmorin/printer/public/K1/dev1/report", payload.data(),
-                     static_cast<std::uint32_t>(payload.size()));
+// One message pushed into a router of its own: its answer, what the handler got, and the peak
+// growth of the process while it was decoded.
+struct Pushed {
+  bool delivered;
+  std::size_t calls;
+  std::size_t boxes;
+  long growthKiB;
+};
+
+Pushed pushMeasured(std::string const& payload) {
+  KeepingNothing handler;
+  MachineMqttProtocol* router = CreateMachineInstance(1, &handler);
+  long const before = coretest::restartPeak();
+  bool const delivered = PushMessage(router, "velmorin/printer/public/K1/dev1/report", payload.data(),
+                                     static_cast<std::uint32_t>(payload.size()));
+  long const growth = coretest::peakKiB() - before;
+  DestroyMachineInstance(router);
+  std::printf("%zu bytes, %s: peak growth %ld KiB\n", payload.size(), delivered ? "delivered" : "refused", growth);
+  return Pushed{delivered, handler.calls, handler.boxes, growth};
 }
 
 struct Shape {
@@ -85,16 +101,10 @@ void PrintTo(Shape const& s, std::ostream* os) { *os << s.name; }
 class CostlyMessage : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(CostlyMessage, IsRefusedWithinTheBound) {
-  std::string const payload = GetParam().payload();
-  KeepingNothing handler;
-  MachineMqttProtocol* router = CreateMachineInstance(1, &handler);
-  long const before = coretest::restartPeak();
-  EXPECT_FALSE(push(router, payload));
-  long const growth = coretest::peakKiB() - before;
-  DestroyMachineInstance(router);
-  EXPECT_EQ(handler.calls, 0u);
-  std::printf("%s (%zu bytes): peak growth %ld KiB\n", GetParam().name, payload.size(), growth);
-  if (kResidentSizesCount) EXPECT_LE(growth, kBoundKiB);
+  Pushed const pushed = pushMeasured(GetParam().payload());
+  EXPECT_FALSE(pushed.delivered);
+  EXPECT_EQ(pushed.calls, 0u);
+  if (kResidentSizesCount) EXPECT_LE(pushed.growthKiB, kBoundKiB);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,17 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The bound holds for a message that fits it, too: 16 MiB of texts of 1 KiB arrive.
 TEST(FittingMessage, StaysWithinTheBoundToo) {
-  std::string const payload = repeated(16 * kMiB, R"({"task_id":")" + std::string(1024, 't') + R"("})");
-  KeepingNothing handler;
-  MachineMqttProtocol* router = CreateMachineInstance(1, &handler);
-  long const before = coretest::restartPeak();
-  EXPECT_TRUE(push(router, payload));
-  long const growth = coretest::peakKiB() - before;
-  DestroyMachineInstance(router);
-  EXPECT_EQ(handler.calls, 1u);
-  EXPECT_GT(handler.boxes, 10000u);
-  std::printf("texts_of_1KiB_16MiB (%zu bytes), delivered: peak growth %ld KiB\n", payload.size(), growth);
-  if (kResidentSizesCount) EXPECT_LE(growth, kBoundKiB);
+  Pushed const pushed = pushMeasured(repeated(16 * kMiB, R"({"task_id":")" + std::string(1024, 't') + R"("})"));
+  EXPECT_TRUE(pushed.delivered);
+  EXPECT_EQ(pushed.calls, 1u);
+  EXPECT_GT(pushed.boxes, 10000u);
+  if (kResidentSizesCount) EXPECT_LE(pushed.growthKiB, kBoundKiB);
 }
 
 // The reports of the tests and of the example host stay well below 1 MiB; one of 1 MiB, some

@@ -1,6 +1,6 @@
 #pragma once
 // An array member of a record: element pointer (a new[] block, null when nothing was read) and
-// element count. libskyrest, libskypush and libdevlink records share this layout.
+// element count. Every record of the kit shares this layout, whichever JSON library reads it.
 
 #include <cstdint>
 

@@ -5,9 +5,8 @@
 // likewise; numbers and fixed arrays of numbers are left as they are. Nothing the record
 // pointed to before is freed: it belongs to the record it was copied from.
 //
-// The copy rule is the library's own: libskyrest's host copies turn empty and null texts into
-// null and copy an array with a count but no block as that many fresh elements
-// (empty_text_becomes_null, the default). A rule is a type with
+// The copy rule is the caller's own. The default, empty_text_becomes_null, turns empty and null
+// texts into null and copies an array with a count but no block as that many fresh elements. A rule is a type with
 // `static char* copy(char const* text) noexcept`, null when the copy could not be made, and
 // may say `static constexpr bool blockless_array_is_empty = true;` to copy such an array as an
 // empty one instead.

@@ -11,9 +11,9 @@
 // records nested in classes use VL_DESCRIBE_NESTED_RECORD inside the class body instead.
 //
 // This is the description and member walk every library that reads records shares; what a
-// library does with a record is its own on top: libskyrest and libskypush describe records
-// with VL_JSON_RECORD (json_record.h), which adds the hooks of their JSON library, and
-// libdevlink reads its records with its own JSON library over the same walk.
+// library does with a record is its own on top: a reader over boost.json describes records with
+// VL_JSON_RECORD (json_record.h), which adds that library's hooks; a reader over another JSON
+// library walks the same description with its own code.
 
 #include <boost/describe/class.hpp>
 #include <boost/describe/members.hpp>

@@ -1,6 +1,5 @@
 #pragma once
-// The description line of a record that libskyrest and libskypush read and write with
-// boost.json: the shared description (describe_record.h) plus the conversion hooks that let
+// The description line of a record read and written with boost.json: the shared description (describe_record.h) plus the conversion hooks that let
 // boost.json's value_to/value_from use the tolerant reader and the writer of this folder
 // instead of its own strict handling of described structures.
 //

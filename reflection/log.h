@@ -2,8 +2,9 @@
 // Log lines of the reflection. A line is only formatted once the logger has admitted its level;
 // a failure to build a line never disturbs the read that wanted it.
 //
-// The header is compiled into libskyrest and libskypush, each logging under its own name: the
-// build of libskypush defines SKYPUSH_BUILDING, and VL_JSON_LOGGER names any other.
+// Each library that compiles the engine names the logger its lines go to: its build defines
+// VL_JSON_LOGGER. The engine has no default, so a build that forgets it does not compile,
+// rather than writing one library's lines under another's name.
 
 #include <common/trace_format.h>
 #include <tracekit/logger.h>
@@ -27,11 +28,7 @@
 #endif
 
 #ifndef VL_JSON_LOGGER
-#ifdef SKYPUSH_BUILDING
-#define VL_JSON_LOGGER "skypush"
-#else
-#define VL_JSON_LOGGER "skyrest"
-#endif
+#error "VL_JSON_LOGGER must name the logger of the library that compiles the record engine"
 #endif
 
 namespace vl::json::detail {
@@ -41,7 +38,7 @@ inline constexpr char const* logger_name = VL_JSON_LOGGER;
 using velmorin::logger::level_enum;
 
 // Where the repository-relative part of a source file's path starts: the build names every
-// file from the repository's root ("./reflection/...", "./skypush/..."; "../" where a compiler
+// file from the repository's root ("./reflection/...", "./<library>/..."; "../" where a compiler
 // cache hands it paths relative to the build folder), and records name them without that
 // lead. Used as a constant (VL_JSON_HERE), so the search happens at compile time.
 constexpr std::size_t source_unit_offset(char const* path) {

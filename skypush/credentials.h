@@ -12,13 +12,19 @@ typedef struct evp_pkey_st EVP_PKEY;
 
 namespace Velmorin::SkyPush {
 
+// The outputs of CalculatePassword:
+//   clientId  <clientPrefix>_<MD5 of passwordSource, 32 lower-case hex digits>
+//   password  Base64 of passwordSource encrypted under publicKey
+//   userName  user|<clientPrefix>|<userField>|<MD5 of clientId + password + clientId, 32 hex>
+// The encryption is randomised, so the password, and with it the user name's last field,
+// differs on every call; the client id does not.
 struct CalculateConfig {
   char* userName;                // out, release with CloudFree
   char* password;                // out, release with CloudFree
   char* clientId;                // out, release with CloudFree
-  const char* userField;         // in: second field of the user name
+  const char* userField;         // in: third field of the user name
   const char* passwordSource;    // in: encrypted into the password; its MD5 ends the client id
-  const char* clientPrefix;      // in: starts the client id and the user name
+  const char* clientPrefix;      // in: starts the client id, second field of the user name
   EVP_PKEY* publicKey;           // in, borrowed
 };
 

@@ -34,10 +34,14 @@ SKYPUSH_API void DestroyInstance(HandlerRouter* router);
 // velmorin/velmorinCloud/v1/printer/public/<model>/<device>/<more>: the device is read by
 // position (the level after the next "/" once 41 characters are skipped, closed by a "/"), the
 // model level is not read. A topic without such a level is refused ("the topic holds no
-// device"), the subscription filter of CreateTopic among them: its "+" in place of "printer"
-// moves the count past its device level. The payload is the envelope
+// device"). The subscription filter of CreateTopic is refused so as a rule: its "+" in place of
+// "printer" is six characters shorter and moves the count past its device level, unless its
+// model part has six characters or more (skypush/README.md). The payload is the envelope
 // {"type","action","state","code","msg","msgid","timestamp","data"}; type, action and state
-// select the route, code 200 means no error (skypush/README.md lists the states).
+// select the route, code 200 means no error. False alike for a message refused, dropped by the
+// duplicate filter, without a route, or refused by its decoder; a refused message whose type
+// and action resolve still counts for the duplicate filter (skypush/README.md). Which route
+// calls which handler method, and the data key a route needs: skypush/routes.md.
 SKYPUSH_API bool PushMessage(HandlerRouter* router, const char* topic, const char* payload, std::uint32_t length);
 
 // Releases a text the library returned; null is accepted.

@@ -136,7 +136,9 @@ struct SkyPushEvent {
   char* topic;
   char* msgid;
   char* state;
-  char* device;  // cut from the topic; null when the topic names none
+  // The topic's device level, never null: a topic without one is refused, and an empty level
+  // gives "".
+  char* device;
   std::uint64_t reserved;
 };
 

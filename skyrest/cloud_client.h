@@ -71,8 +71,10 @@ class ICloudClient {
   virtual void sliceInfo(unsigned long id) = 0;
   // The transfers return the handle of the transfer, which is the host's: stop, pause, resume and
   // release it through skyrest/http/ctrl.h (Ctrl, an IContrl of skyrest/icontrl.h), from any
-  // thread; releasing it early, even in its completion event, is safe (see ctrl.h). Null when the
-  // local file does not exist.
+  // thread; releasing it early, even in its completion event, is safe (see ctrl.h). Null for a
+  // null text argument, and for an upload whose local file does not exist. A download makes the
+  // missing folders of its local path and writes through a temporary file beside the target
+  // (host_reference.md, "The transfers").
   virtual Ctrl* uploadFile(char const* name, char const* localPath, unsigned int requestID,
                            unsigned int timeoutMs, int isTempFile, int officialFileId,
                            char const* officialFileKey, int officialFileType) = 0;

@@ -15,6 +15,9 @@ import re
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import reference_tables  # noqa: E402
+
 # Words that make up a parameter's type; a parameter ending in one of them has no name.
 TYPE_WORDS = {"bool", "char", "short", "int", "long", "signed", "unsigned", "float", "double",
               "void", "const", "volatile", "auto"}
@@ -93,14 +96,9 @@ def normalized(signature):
 
 
 def documented_operations(page):
-    text = re.sub(r"<!--.*?-->", " ", Path(page).read_text(), flags=re.S)
-    text = re.sub(r"^(```|~~~).*?^\1[^\n]*$", " ", text, flags=re.S | re.M)
     rows = set()
-    for line in text.splitlines():
-        if not line.lstrip().startswith("|"):
-            continue
-        first_cell = line.strip().strip("|").split("|", 1)[0].strip()
-        match = re.match(r"`([^`]+\([^`]*\))`", first_cell)
+    for cells in reference_tables.table_rows(page):
+        match = re.match(r"`([^`]+\([^`]*\))`", cells[0])
         if match:
             rows.add(normalized(match.group(1)))
     return rows
@@ -124,12 +122,9 @@ def main():
         print(__doc__)
         return 2
     header, class_name, page = sys.argv[1:]
-    problems = check(header, class_name, page)
-    for problem in problems:
-        print(problem)
-    if not problems:
-        print(f"{page}: a row for each of the {len(declared_operations(header, class_name)[0])} operations of {class_name}")
-    return 1 if problems else 0
+    count = len(declared_operations(header, class_name)[0])
+    return reference_tables.report(check(header, class_name, page),
+                                   f"{page}: a row for each of the {count} operations of {class_name}")
 
 
 if __name__ == "__main__":

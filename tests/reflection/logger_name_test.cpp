@@ -1,5 +1,7 @@
-// Compiled as libskypush compiles the header: its lines go to libskypush's logger.
-#define SKYPUSH_BUILDING 1
+// Compiled as libskypush compiles the engine: its lines go to libskypush's logger (the build of
+// these tests names libskyrest's).
+#undef VL_JSON_LOGGER
+#define VL_JSON_LOGGER "skypush"
 
 #include "fixture_records.h"
 #include "log_capture.h"

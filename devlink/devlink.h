@@ -28,8 +28,8 @@ DEVLINK_API void DestroyMachineInstance(MachineMqttProtocol* router);
 // it is only handed on as DevLinkEvent::topic. The payload is the envelope
 // {"type","action","state","code","msg","msgid","timestamp","data"}: type, action and state
 // select the route (devlink/README.md lists the states), code 200 means no error. False alike
-// for a message refused and one no route takes; which route calls which handler method:
-// devlink/routes.md.
+// for a message refused (malformed, or one whose decoding would cost more than 64 MiB) and one
+// no route takes; which route calls which handler method: devlink/routes.md.
 DEVLINK_API bool PushMessage(MachineMqttProtocol* router, char const* topic, char const* payload,
                              std::uint32_t length);
 

@@ -11,11 +11,21 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+
+// A library whose reads come from outside at any rate may bound the refusal lines it writes
+// across reads: its build defines VL_JSON_REFUSAL_LINES_PER_SECOND (0, the default, bounds them
+// per read only).
+#ifndef VL_JSON_REFUSAL_LINES_PER_SECOND
+#define VL_JSON_REFUSAL_LINES_PER_SECOND 0
+#endif
 
 #ifndef VL_JSON_LOGGER
 #error "VL_JSON_LOGGER must name the logger of the library that compiles the record engine"
@@ -90,6 +100,70 @@ inline refusal_tally& refusals() noexcept {
   return tally;
 }
 
+// Refusal lines across reads, where the library bounds them: in each second at most
+// lines_per_second lines go out (the lines of refused members and the count lines of reads
+// alike), from every thread together; the rest are held back and counted. The first refusal line
+// of a later second is preceded by one line telling how many were held back, so a flood writes
+// lines_per_second lines and one count a second.
+class refusal_line_rate {
+ public:
+  using clock = std::chrono::steady_clock;
+
+  struct verdict {
+    bool write;                  // whether the line asked for goes out
+    std::size_t held_back;       // when not 0, the lines held back before it are told first
+    level_enum held_back_level;  // the most severe of them
+  };
+
+  explicit refusal_line_rate(std::size_t lines_per_second) noexcept : lines_per_second_(lines_per_second) {}
+
+  verdict admit(level_enum level, clock::time_point now) noexcept {
+    std::lock_guard<std::mutex> const lock(mutex_);
+    verdict result{false, 0, level_enum::trace};
+    if (!started_ || now - second_start_ >= std::chrono::seconds(1)) {
+      started_ = true;
+      second_start_ = now;
+      written_ = 0;
+      result.held_back = std::exchange(held_back_, 0);
+      result.held_back_level = std::exchange(held_back_level_, level_enum::trace);
+    }
+    if (written_ < lines_per_second_) {
+      ++written_;
+      result.write = true;
+    } else {
+      ++held_back_;
+      held_back_level_ = std::max(held_back_level_, level);
+    }
+    return result;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::size_t const lines_per_second_;
+  bool started_ = false;
+  clock::time_point second_start_{};
+  std::size_t written_ = 0;
+  std::size_t held_back_ = 0;
+  level_enum held_back_level_ = level_enum::trace;
+};
+
+inline constexpr std::size_t refusal_lines_per_second = VL_JSON_REFUSAL_LINES_PER_SECOND;
+
+// Whether the library's bound across reads lets a refusal line of this level go out now; tells
+// first how many were held back when a new second begins.
+inline bool refusal_line_admitted(level_enum level) noexcept {
+  if constexpr (refusal_lines_per_second == 0) {
+    return true;
+  } else {
+    static refusal_line_rate rate(refusal_lines_per_second);
+    refusal_line_rate::verdict const verdict = rate.admit(level, refusal_line_rate::clock::now());
+    if (verdict.held_back != 0)
+      log_line(verdict.held_back_level, VL_JSON_HERE("refusal_line_admitted"), "{} refusal lines held back",
+               verdict.held_back);
+    return verdict.write;
+  }
+}
+
 class refusal_scope {
  public:
   explicit refusal_scope(source_loc const& where) noexcept : where_(where) {
@@ -99,6 +173,7 @@ class refusal_scope {
   ~refusal_scope() {
     refusal_tally& tally = refusals();
     if (--tally.open_reads != 0 || tally.unlogged == 0) return;
+    if (!admitted(tally.unlogged_level) || !refusal_line_admitted(tally.unlogged_level)) return;
     log_line(tally.unlogged_level, where_, "{} more members refused, not logged", tally.unlogged);
   }
   refusal_scope(refusal_scope const&) = delete;
@@ -108,15 +183,16 @@ class refusal_scope {
   source_loc where_;
 };
 
-// Whether the line of one refused member is to be written: its level is admitted and its read
-// has lines left. A line held back is counted for the read's last line.
+// Whether the line of one refused member is to be written: its level is admitted, its read has
+// lines left and the library's bound across reads, if it has one, lets it out. A line beyond
+// its read's lines is counted for the read's last line.
 inline bool take_refusal(level_enum level) noexcept {
   if (!admitted(level)) return false;
   refusal_tally& tally = refusals();
-  if (tally.open_reads == 0) return true;
+  if (tally.open_reads == 0) return refusal_line_admitted(level);
   if (tally.logged < refusals_logged_per_read) {
     ++tally.logged;
-    return true;
+    return refusal_line_admitted(level);
   }
   ++tally.unlogged;
   if (level > tally.unlogged_level) tally.unlogged_level = level;

@@ -1,9 +1,11 @@
 #pragma once
 // Reads records from a parsed printer message by member name. Absent and null keys leave a
 // member at its default; a value of the wrong kind raises the JSON library's type error (302),
-// which load_from_json turns into false.
+// which load_from_json turns into false. Every text and array block is counted against the
+// budget of the message being decoded before it is made (std::bad_alloc past it, also false).
 
 #include <devlink/detail/json_members.h>
+#include <devlink/detail/message_budget.h>
 #include <devlink/detail/number.h>
 #include <devlink/detail/record_memory.h>
 
@@ -84,7 +86,9 @@ inline void read_json(nlohmann::json const& value, bool& out) {
 
 inline void read_json(nlohmann::json const& value, char*& out) {
   if (!value.is_string()) wrong_kind(value, "string");
-  char* copy = ::strdup(value.get_ref<std::string const&>().c_str());
+  std::string const& text = value.get_ref<std::string const&>();
+  devlink::detail::take_for_read(devlink::detail::heap_block(text.size() + 1));
+  char* copy = ::strdup(text.c_str());
   if (!copy) throw std::bad_alloc();
   std::free(out);
   out = copy;
@@ -92,7 +96,9 @@ inline void read_json(nlohmann::json const& value, char*& out) {
 
 inline void read_json(nlohmann::json const& value, std::string& out) {
   if (!value.is_string()) wrong_kind(value, "string");
-  out = value.get_ref<std::string const&>();
+  std::string const& text = value.get_ref<std::string const&>();
+  devlink::detail::take_for_read(devlink::detail::text_block(text.size()));
+  out = text;
 }
 
 // Visits the values a small number array is filled from: an array's elements, an object's
@@ -139,6 +145,7 @@ template <typename Element>
 void read_json(nlohmann::json const& value, ArrayWrapper<Element>& out) {
   std::uint64_t const count = value.is_null() ? 0 : (value.is_array() || value.is_object()) ? value.size() : 1;
   if (count == 0) return;
+  devlink::detail::take_for_read(devlink::detail::array_block(count, sizeof(Element)));
   // Stored before the elements are read, so a failure part-way releases what was read.
   out.data = new Element[count]();
   out.count = count;

@@ -124,3 +124,46 @@ TEST(RefusedMembersLog, AReadInsideAnotherCountsIntoIt) {
             expected_lines(std::vector<std::string>(11, not_a_string), velmorin::logger::err));
   EXPECT_EQ(records.back().function, "Router");
 }
+
+// Without a bound across reads (libskyrest's), every read writes its own lines, however many
+// reads there are in a second.
+TEST(RefusedMembersLog, WithoutABoundAcrossReadsEveryReadWritesItsLines) {
+  static_assert(vl::json::detail::refusal_lines_per_second == 0);
+  fixture::scoped_capture capture(velmorin::logger::warn);
+  std::string const reply = list_reply(10, R"({"city":7})");
+  for (int i = 0; i < 50; ++i) load_list<fixture::Region>(reply);
+  EXPECT_EQ(fixture::lines_at_least(capture.records(), velmorin::logger::warn).size(), 50 * (kLogged + 1));
+}
+
+// A library that bounds its lines across reads (libskypush) writes at most its share in each
+// second, from every read together, and tells how many it held back with the first line of a
+// later second.
+TEST(RefusalLineRate, HoldsBackLinesBeyondTheSecondsShareAndTellsTheirCount) {
+  using vl::json::detail::refusal_line_rate;
+  using velmorin::logger::level_enum;
+  constexpr level_enum warn = velmorin::logger::warn;
+  constexpr level_enum err = velmorin::logger::err;
+  struct Step {
+    int at_ms;
+    level_enum level;
+    bool write;
+    std::size_t held_back;
+    level_enum held_back_level = velmorin::logger::trace;
+  } const steps[] = {
+      {0, warn, true, 0},          {10, err, true, 0},  {20, warn, true, 0},
+      {30, err, false, 0},         {999, warn, false, 0},  // the second has room for three
+      {1000, warn, true, 2, err},                         // a new second: the count first
+      {1001, warn, true, 0},       {1002, warn, true, 0}, {1003, warn, false, 0},
+      {9000, warn, true, 1, warn},                        // however long after
+      {9001, warn, true, 0},
+  };
+  refusal_line_rate rate(3);
+  refusal_line_rate::clock::time_point const start{std::chrono::hours(1)};
+  for (Step const& step : steps) {
+    SCOPED_TRACE(step.at_ms);
+    auto const verdict = rate.admit(step.level, start + std::chrono::milliseconds(step.at_ms));
+    EXPECT_EQ(verdict.write, step.write);
+    EXPECT_EQ(verdict.held_back, step.held_back);
+    if (step.held_back != 0) EXPECT_EQ(verdict.held_back_level, step.held_back_level);
+  }
+}

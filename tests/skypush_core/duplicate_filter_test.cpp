@@ -1,6 +1,8 @@
 // The per-device filter: repeats and stale event times are dropped, entries expire and are swept
-// one per message let through.
+// one per message let through, and the number of devices it remembers is bounded.
 #include "support.h"
+
+#include <core/resident_memory.h>
 
 #include <skypush/protocol/duplicate_filter.h>
 
@@ -157,6 +159,57 @@ TEST_F(FilterTest, ReplacedEntryIsNotSweptByItsOldTimeout) {
   EXPECT_FALSE(filter.filter("b", 2, 2));
   EXPECT_EQ(filter.entries().count("a"), 0u);
 }
+
+// A device text of `bytes` bytes, distinct for each i from its first bytes on.
+std::string deviceName(std::size_t i, std::size_t bytes = 16) {
+  std::string name = std::to_string(i) + "-";
+  name.resize(std::max(bytes, name.size()), 'd');
+  return name;
+}
+
+TEST_F(FilterTest, BeyondItsBoundTheDeviceLetThroughLongestAgoIsForgotten) {
+  constexpr std::size_t bound = DuplicateFilter::maxDevices;
+  for (std::size_t i = 0; i < bound; ++i) ASSERT_FALSE(filter.filter(deviceName(i), 1, 1));
+  // Device 0 is let through again, so device 1 is now the one let through longest ago; a dropped
+  // repeat of device 2 does not make it younger.
+  EXPECT_FALSE(filter.filter(deviceName(0), 2, 2));
+  EXPECT_TRUE(filter.filter(deviceName(2), 1, 1));
+  EXPECT_EQ(filter.entries().size(), bound);
+
+  EXPECT_FALSE(filter.filter(deviceName(bound), 1, 1));
+  EXPECT_FALSE(filter.filter(deviceName(bound + 1), 1, 1));
+  auto const entries = filter.entries();
+  EXPECT_EQ(entries.size(), bound);
+  EXPECT_EQ(entries.count(deviceName(1)), 0u);
+  EXPECT_EQ(entries.count(deviceName(2)), 0u);
+  EXPECT_EQ(entries.count(deviceName(0)), 1u);
+  EXPECT_EQ(entries.count(deviceName(3)), 1u);
+  // A forgotten device starts afresh: its repeat passes once.
+  EXPECT_FALSE(filter.filter(deviceName(1), 1, 1));
+  EXPECT_TRUE(filter.filter(deviceName(1), 1, 1));
+}
+
+TEST_F(FilterTest, LongDeviceTextsAreBoundedByTheirBytesToo) {
+  constexpr std::size_t bytes = 64 * 1024;  // the longest an MQTT topic allows
+  constexpr std::size_t fitting = DuplicateFilter::maxDeviceBytes / bytes;
+  for (std::size_t i = 0; i <= fitting; ++i) ASSERT_FALSE(filter.filter(deviceName(i, bytes), 1, 1));
+  auto const entries = filter.entries();
+  EXPECT_EQ(entries.size(), fitting);
+  EXPECT_EQ(entries.count(deviceName(0, bytes)), 0u);
+  EXPECT_EQ(entries.count(deviceName(fitting, bytes)), 1u);
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Messages on made-up device levels: what the filter keeps of them stays small, however many.
+TEST(FilterMemory, ThreeHundredThousandDevicesCostAFewMiB) {
+  DuplicateFilter filter{fakeClock};
+  long const before = coretest::restartPeak();
+  for (std::size_t i = 0; i < 300'000; ++i) ASSERT_FALSE(filter.filter(deviceName(i, 1000), 1, 1));
+  long const growth = coretest::peakKiB() - before;
+  std::printf("peak growth for 300,000 devices: %ld KiB\n", growth);
+  EXPECT_LE(growth, 16 * 1024);
+}
+#endif
 
 TEST(FilterThroughRouter, SamePayloadTwiceReachesTheRouteOnce) {
   Recorder recorder;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -142,6 +144,36 @@ TEST(Masking, SecretNamesAreRecognisedByTheirParts) {
   for (char const* name : {"XX-Nonce", "XX-Timestamp", "XX-Version", "msg", "url", "id", "Content-Type", "nonce_id",
                            "_nonces"})
     EXPECT_FALSE(skyrest::isSecretName(name)) << name;
+}
+
+// One rule decides which names are secrets': a name hides its value in a form pair, a header
+// field and a JSON member exactly when isSecretName calls it a secret's. The names are built
+// from pieces of the secret parts, so that many of them hold a part only across the pieces, or
+// only after a long run of letters.
+TEST(Masking, EveryPlaceANameIsReadFollowsTheOneRule) {
+  std::vector<std::string> names = {"XX-Token", "password", "client_secret", "code", "thumbnail_nonce", "nonce",
+                                    "XX-Nonce", "nonce_id", "_nonces", "Content-Type", "msg", "id"};
+  char const* const pieces[] = {"to", "Ken", "pa", "ss", "no", "NCE", "_", "X-", "sig", "nature", "a", "-", "ke", "y"};
+  std::size_t const count = std::size(pieces);
+  for (std::size_t i = 0; i < count * count * count; ++i)
+    names.push_back(std::string(pieces[i % count]) + pieces[i / count % count] + pieces[i / count / count]);
+  std::string const longRun(70, 'a');
+  for (std::string const& end : {"token", "_nonce", "nonce", "x"}) {
+    names.push_back(longRun + end);
+    names.push_back("token" + longRun + end);
+  }
+  std::size_t secrets = 0;
+  for (std::string const& name : names) {
+    bool const secret = skyrest::isSecretName(name);
+    secrets += secret ? 1 : 0;
+    std::string const value = secret ? "***" : "v";
+    EXPECT_EQ(maskCredentials(name + "=v&x=1"), name + "=" + value + "&x=1");
+    EXPECT_EQ(maskCredentials(name + ": v\r\n"), name + ": " + value + "\r\n");
+    EXPECT_EQ(maskCredentials("{\"" + name + "\":\"v\"}"), "{\"" + name + "\":\"" + value + "\"}");
+  }
+  // Both kinds are well represented.
+  EXPECT_GT(secrets, 100u);
+  EXPECT_GT(names.size() - secrets, 100u);
 }
 
 TEST(Masking, UrlsLoseTheirQueryInLogLines) {

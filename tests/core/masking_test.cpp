@@ -71,6 +71,57 @@ TEST(Masking, EscapedNamesAreReadAsTheJsonReaderReadsThem) {
   for (Case const& c : cases) EXPECT_EQ(maskCredentials(c.text), c.expected) << c.text;
 }
 
+// Inside a JSON string a pair's value ends at the letter an escape stands for, not at its
+// backslash: servers write a URL's "/" as "\/".
+TEST(Masking, AnEscapeInsideAValueBelongsToTheValue) {
+  Case const cases[] = {
+      {R"({"url":"https:\/\/h\/p?token=ab\/SECRET&Signature=cd\/SECRET2"})",
+       R"({"url":"https:\/\/h\/p?token=***&Signature=***"})"},
+      {R"({"u":"?X-Amz-Credential=AK\u002F1\/2&X-Amz-Expires=60"})", R"({"u":"?X-Amz-Credential=***&X-Amz-Expires=60"})"},
+      {R"({"u":"?key=\ud83d\ude00k&id=1","v":"?code=\b\f1"})", R"({"u":"?key=***&id=1","v":"?code=***"})"},
+      // an escape that stands for a letter ending a value ends it, and shows as it was written
+      {R"({"u":"?token=ab\u0026id=1","v":"say \"code=1\" now","w":"pass=a\\b","x":"key=a\nb"})",
+       R"({"u":"?token=***\u0026id=1","v":"say \"code=***\" now","w":"pass=***\\b","x":"key=***\nb"})"},
+      // the letters after such a backslash are read as before: they may begin the next pair
+      {R"({"u":"code=1\u0026token=2\nkey=3"})", R"({"u":"code=***\u0026token=***\nkey=***"})"},
+      // a "\u" that no reader takes is the value's, up to what ends it
+      {R"({"u":"token=ab\u00zz&id=1","v":"pass=\u12"})", R"({"u":"token=***&id=1","v":"pass=***"})"},
+      // outside a JSON string there is no escape: a backslash ends a value as ever
+      {"token=ab\\/cd&id=1", "token=***\\/cd&id=1"},
+  };
+  for (Case const& c : cases) EXPECT_EQ(maskCredentials(c.text), c.expected) << c.text;
+}
+
+// Wherever a record ends inside such a value, even inside an escape, no letter of the secret
+// shows, and an escape that ends the value reaches the joined records whole.
+TEST(Masking, NoCutLetsAnEscapedLetterOfAValueThrough) {
+  struct Text {
+    std::string_view text;
+    std::string_view joined;  // every record masked, joined, with the masks of a cut value as one
+  } const texts[] = {
+      {R"({"u":"?token=QZ\/QZ\u0051\/&a=b"})", R"({"u":"?token=***&a=b"})"},
+      {R"({"u":"?pass=QZ\u005A\ud83d\ude00Q\u0026a=b"})", R"({"u":"?pass=***\u0026a=b"})"},
+      {R"({"u":"?code=QZ\"a=b"})", R"({"u":"?code=***\"a=b"})"},
+  };
+  auto const oneMask = [](std::string text) {
+    for (std::size_t at = text.find("******"); at != std::string::npos; at = text.find("******")) text.erase(at, 3);
+    return text;
+  };
+  for (Text const& t : texts) {
+    ASSERT_EQ(maskCredentials(t.text), t.joined);
+    for (std::size_t i = 0; i <= t.text.size(); ++i) {
+      for (std::size_t j = i; j <= t.text.size(); ++j) {
+        skyrest::StreamMasker stream;
+        std::string masked = stream.mask(t.text.substr(0, i));
+        masked += stream.mask(t.text.substr(i, j - i));
+        masked += stream.mask(t.text.substr(j));
+        ASSERT_EQ(masked.find_first_of("QZ"), std::string::npos) << t.text << " cut at " << i << " and " << j;
+        ASSERT_EQ(oneMask(masked), t.joined) << t.text << " cut at " << i << " and " << j;
+      }
+    }
+  }
+}
+
 // A trace record may end in the middle of a secret; the next record of the stream starts masked.
 TEST(Masking, ASecretCutBetweenPiecesIsMaskedInBoth) {
   struct Split {

@@ -64,22 +64,29 @@ void StreamMasker::startHiding() {
   maskShown_ = true;
 }
 
+// A letter of a pair's name; false when c is none. Most bytes of a text pass here: it is built
+// into each caller, as it was when it stood in pairStep alone.
+[[gnu::always_inline]] inline bool StreamMasker::nameLetter(char c) {
+  if (!isNameChar(c)) return false;
+  if (pair_ == Pair::None) {
+    pair_ = Pair::Name;
+    pairName_.reset();
+    bool const plain = where_ != Where::String;
+    nameAtLineStart_ = plain && lineStart_;
+    if (plain) lineStart_ = false;
+  }
+  pairName_.add(c);
+  return true;
+}
+
 bool StreamMasker::pairStep(char c) {
   switch (pair_) {
-    case Pair::None: {
-      if (!isNameChar(c)) return false;
-      pair_ = Pair::Name;
-      pairName_.reset();
-      pairName_.add(c);
-      bool const plain = where_ != Where::String;
-      nameAtLineStart_ = plain && lineStart_;
-      if (plain) lineStart_ = false;
+    case Pair::None:
+      if (!nameLetter(c)) return false;
       emit(c);
       return true;
-    }
     case Pair::Name:
-      if (isNameChar(c)) {
-        pairName_.add(c);
+      if (nameLetter(c)) {
         emit(c);
         return true;
       }
@@ -98,6 +105,12 @@ bool StreamMasker::pairStep(char c) {
       }
       return false;
     case Pair::Value:
+      // In a JSON string a URL's "/" may come as "\/": what ends the value is the letter an
+      // escape stands for, not its backslash.
+      if (where_ == Where::String && (c == '\\' || escape_ != Escape::None)) {
+        escapeStep(c);
+        return true;
+      }
       if (isPairValueEnd(c)) {
         pair_ = Pair::None;
         return false;
@@ -106,6 +119,49 @@ bool StreamMasker::pairStep(char c) {
       return true;
   }
   return false;
+}
+
+// The letters of an escape in a value are held until the letter it stands for is known; they
+// may come in two pieces.
+void StreamMasker::escapeStep(char c) {
+  held_[heldLength_++] = c;
+  switch (escape_) {
+    case Escape::None:
+      escape_ = Escape::Backslash;
+      return;
+    case Escape::Backslash:
+      if (c == 'u') {
+        escape_ = Escape::Hex;
+        heldUnit_ = 0;
+        return;
+      }
+      endEscape(shortEscape(c));
+      return;
+    case Escape::Hex:
+      heldUnit_ = heldUnit_ * 16 + static_cast<char32_t>(hexDigit(c));
+      if (heldLength_ < sizeof held_) return;
+      // Any letter outside ASCII is part of a value.
+      endEscape(heldUnit_ < 0x80 ? static_cast<char>(heldUnit_) : 'x');
+      return;
+  }
+}
+
+void StreamMasker::endEscape(char letter) {
+  escape_ = Escape::None;
+  if (!isPairValueEnd(letter)) {
+    heldLength_ = 0;
+    hide();
+    return;
+  }
+  // The escape ends the value and goes out as it stands. The letters after its backslash are
+  // read as plain text would read them: they may begin the next pair's name.
+  flush();
+  out_->append(held_, heldLength_);
+  maskShown_ = false;
+  pair_ = Pair::None;
+  for (std::size_t i = 1; i < heldLength_; ++i)
+    if (!nameLetter(held_[i])) pair_ = Pair::None;
+  heldLength_ = 0;
 }
 
 void StreamMasker::step(char c) {
@@ -142,6 +198,12 @@ void StreamMasker::step(char c) {
         return;
 
       case Where::String:
+        if (escape_ == Escape::Hex && hexDigit(c) < 0) {
+          // A "\u" that no JSON reader takes: its letters were the value's.
+          escape_ = Escape::None;
+          heldLength_ = 0;
+          hide();
+        }
         // Its content may hold name=value pairs (a URL); a key's name decides over its value.
         if (!keyLetters_.afterBackslash() && c == '"') {
           keyLetters_.end(key_);

@@ -42,11 +42,16 @@ class StreamMasker {
     ArrayString,    // a string inside a secret array
   };
   enum class Pair : unsigned char { None, Name, Value };
+  enum class Escape : unsigned char { None, Backslash, Hex };
 
   void step(char c);
   // name=value pairs (and, at a line start in plain text, "Name: value" header fields); true
   // when c was taken.
   bool pairStep(char c);
+  bool nameLetter(char c);
+  // An escape inside a pair's value in a JSON string.
+  void escapeStep(char c);
+  void endEscape(char letter);
   // The byte being stepped goes out as it is; bytes that do so one after the other go out as
   // one run.
   void emit(char c);
@@ -59,6 +64,10 @@ class StreamMasker {
   SecretName pairName_;
   SecretName key_;
   JsonLetters keyLetters_;
+  Escape escape_ = Escape::None;
+  char held_[6] = {};  // the letters of that escape so far: at most \uXXXX
+  std::size_t heldLength_ = 0;
+  char32_t heldUnit_ = 0;
   bool lineStart_ = true;
   bool nameAtLineStart_ = false;
   bool escaped_ = false;

@@ -54,6 +54,18 @@ TEST(Masking, SecretValuesAreReplacedAndTheRestIsKept) {
   for (Case const& c : cases) EXPECT_EQ(maskCredentials(c.text), c.expected) << c.text;
 }
 
+// A cookie identifies the user's session as a token does: both header fields, whole.
+TEST(Masking, CookieFieldsAreMaskedLikeTheOtherCredentialFields) {
+  Case const cases[] = {
+      {"Set-Cookie: sid=s3ss10n; Path=/; HttpOnly\r\nContent-Type: text/plain\r\n",
+       "Set-Cookie: ***\r\nContent-Type: text/plain\r\n"},
+      {"set-cookie:sid=s3ss10n\n", "set-cookie:***\n"},
+      {"GET /p HTTP/1.1\r\nCookie: sid=s3ss10n; lang=en\r\nAccept: */*\r\n",
+       "GET /p HTTP/1.1\r\nCookie: ***\r\nAccept: */*\r\n"},
+  };
+  for (Case const& c : cases) EXPECT_EQ(maskCredentials(c.text), c.expected) << c.text;
+}
+
 // A member's name counts as a JSON reader reads it, escapes decoded.
 TEST(Masking, EscapedNamesAreReadAsTheJsonReaderReadsThem) {
   Case const cases[] = {

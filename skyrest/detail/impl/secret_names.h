@@ -12,8 +12,8 @@
 
 namespace skyrest {
 
-// True for names that hold credentials (token, password, secret, signature, key, code, ...,
-// a whole "nonce" or one ending in "_nonce"), compared without regard to letter case.
+// True for names that hold credentials (token, password, secret, signature, key, code, cookie,
+// ..., a whole "nonce" or one ending in "_nonce"), compared without regard to letter case.
 bool isSecretName(std::string_view name);
 
 // A name read letter by letter: whether it holds a secret part so far or is a whole secret
@@ -30,8 +30,9 @@ class SecretName {
   bool isCode() const;
 
  private:
-  static constexpr std::array<std::string_view, 10> kParts = {
-      "token", "pass", "secret", "signature", "key", "code", "presignurl", "authorization", "credential", "salt",
+  static constexpr std::array<std::string_view, 11> kParts = {
+      "token",         "pass",       "secret", "signature", "key",    "code", "presignurl",
+      "authorization", "credential", "salt",   "cookie",
   };
   static_assert(kParts.size() <= 64, "a part is named by one bit of a 64-bit word");
   static_assert(std::all_of(kParts.begin(), kParts.end(),

@@ -209,7 +209,7 @@ TEST(Masking, SecretNamesAreRecognisedByTheirParts) {
     EXPECT_FALSE(skyrest::isSecretName(name)) << name;
 }
 
-// One rule decides which names are secrets': a name hides its value in a form pair, a header
+// One rule decides which names hold credentials: a name hides its value in a form pair, a header
 // field and a JSON member exactly when isSecretName calls it a secret's. The names are built
 // from pieces of the secret parts, so that many of them hold a part only across the pieces, or
 // only after a long run of letters.

@@ -1,6 +1,6 @@
 // Masking a reply body of 16 KiB for the transfer trace: whole, and as the 1 KiB records of one
-// stream; and a body whose every name is written with escapes, the dearest case of reading names
-// as a JSON reader does. The baseline copies the same text, in the same run, so the figures read
+// stream; a body whose every name is written with escapes, the dearest case of reading names as
+// a JSON reader does; and one whose URLs write "/" as "\/", in secret values too. The baseline copies the same text, in the same run, so the figures read
 // as ratios.
 #include <skyrest/detail/impl/masking.h>
 
@@ -26,6 +26,10 @@ std::string const escapedNames = listReply(
     R"({"\u0069\u0064":12345,"\u006e\u0061\u006d\u0065":"Printer in the workshop",)"
     R"("\u0074\u006f\u006b\u0065\u006e":"t0k3n","\ud83d\ude00\u005f\u006e\u006f\u006e\u0063\u0065":"n"})");
 
+std::string const escapedUrls = listReply(
+    R"({"id":12345,"name":"Printer in the workshop","url":"https:\/\/h\/p\/q?X-Amz-Signature=ab\/cd\/ef&a=b",)"
+    R"("token":"t0k3n","list":[1,2,3]})");
+
 void BM_MaskWhole(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(skyrest::maskCredentials(body));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(body.size()));
@@ -47,6 +51,12 @@ void BM_MaskEscapedNames(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(escapedNames.size()));
 }
 BENCHMARK(BM_MaskEscapedNames);
+
+void BM_MaskEscapedUrls(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(skyrest::maskCredentials(escapedUrls));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(escapedUrls.size()));
+}
+BENCHMARK(BM_MaskEscapedUrls);
 
 void BM_Baseline_CopyText(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(std::string(body));

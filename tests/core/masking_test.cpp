@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +54,18 @@ TEST(Masking, SecretValuesAreReplacedAndTheRestIsKept) {
   for (Case const& c : cases) EXPECT_EQ(maskCredentials(c.text), c.expected) << c.text;
 }
 
+// A cookie identifies the user's session as a token does: both header fields, whole.
+TEST(Masking, CookieFieldsAreMaskedLikeTheOtherCredentialFields) {
+  Case const cases[] = {
+      {"Set-Cookie: sid=s3ss10n; Path=/; HttpOnly\r\nContent-Type: text/plain\r\n",
+       "Set-Cookie: ***\r\nContent-Type: text/plain\r\n"},
+      {"set-cookie:sid=s3ss10n\n", "set-cookie:***\n"},
+      {"GET /p HTTP/1.1\r\nCookie: sid=s3ss10n; lang=en\r\nAccept: */*\r\n",
+       "GET /p HTTP/1.1\r\nCookie: ***\r\nAccept: */*\r\n"},
+  };
+  for (Case const& c : cases) EXPECT_EQ(maskCredentials(c.text), c.expected) << c.text;
+}
+
 // A member's name counts as a JSON reader reads it, escapes decoded.
 TEST(Masking, EscapedNamesAreReadAsTheJsonReaderReadsThem) {
   Case const cases[] = {
@@ -67,6 +81,57 @@ TEST(Masking, EscapedNamesAreReadAsTheJsonReaderReadsThem) {
       {R"({"x\"token":"t","to\nken":"v"})", R"({"x\"token":"***","to\nken":"v"})"},
   };
   for (Case const& c : cases) EXPECT_EQ(maskCredentials(c.text), c.expected) << c.text;
+}
+
+// Inside a JSON string a pair's value ends at the letter an escape stands for, not at its
+// backslash: servers write a URL's "/" as "\/".
+TEST(Masking, AnEscapeInsideAValueBelongsToTheValue) {
+  Case const cases[] = {
+      {R"({"url":"https:\/\/h\/p?token=ab\/SECRET&Signature=cd\/SECRET2"})",
+       R"({"url":"https:\/\/h\/p?token=***&Signature=***"})"},
+      {R"({"u":"?X-Amz-Credential=AK\u002F1\/2&X-Amz-Expires=60"})", R"({"u":"?X-Amz-Credential=***&X-Amz-Expires=60"})"},
+      {R"({"u":"?key=\ud83d\ude00k&id=1","v":"?code=\b\f1"})", R"({"u":"?key=***&id=1","v":"?code=***"})"},
+      // an escape that stands for a letter ending a value ends it, and shows as it was written
+      {R"({"u":"?token=ab\u0026id=1","v":"say \"code=1\" now","w":"pass=a\\b","x":"key=a\nb"})",
+       R"({"u":"?token=***\u0026id=1","v":"say \"code=***\" now","w":"pass=***\\b","x":"key=***\nb"})"},
+      // the letters after such a backslash are read as before: they may begin the next pair
+      {R"({"u":"code=1\u0026token=2\nkey=3"})", R"({"u":"code=***\u0026token=***\nkey=***"})"},
+      // a "\u" that no reader takes is the value's, up to what ends it
+      {R"({"u":"token=ab\u00zz&id=1","v":"pass=\u12"})", R"({"u":"token=***&id=1","v":"pass=***"})"},
+      // outside a JSON string there is no escape: a backslash ends a value as ever
+      {"token=ab\\/cd&id=1", "token=***\\/cd&id=1"},
+  };
+  for (Case const& c : cases) EXPECT_EQ(maskCredentials(c.text), c.expected) << c.text;
+}
+
+// Wherever a record ends inside such a value, even inside an escape, no letter of the secret
+// shows, and an escape that ends the value reaches the joined records whole.
+TEST(Masking, NoCutLetsAnEscapedLetterOfAValueThrough) {
+  struct Text {
+    std::string_view text;
+    std::string_view joined;  // every record masked, joined, with the masks of a cut value as one
+  } const texts[] = {
+      {R"({"u":"?token=QZ\/QZ\u0051\/&a=b"})", R"({"u":"?token=***&a=b"})"},
+      {R"({"u":"?pass=QZ\u005A\ud83d\ude00Q\u0026a=b"})", R"({"u":"?pass=***\u0026a=b"})"},
+      {R"({"u":"?code=QZ\"a=b"})", R"({"u":"?code=***\"a=b"})"},
+  };
+  auto const oneMask = [](std::string text) {
+    for (std::size_t at = text.find("******"); at != std::string::npos; at = text.find("******")) text.erase(at, 3);
+    return text;
+  };
+  for (Text const& t : texts) {
+    ASSERT_EQ(maskCredentials(t.text), t.joined);
+    for (std::size_t i = 0; i <= t.text.size(); ++i) {
+      for (std::size_t j = i; j <= t.text.size(); ++j) {
+        skyrest::StreamMasker stream;
+        std::string masked = stream.mask(t.text.substr(0, i));
+        masked += stream.mask(t.text.substr(i, j - i));
+        masked += stream.mask(t.text.substr(j));
+        ASSERT_EQ(masked.find_first_of("QZ"), std::string::npos) << t.text << " cut at " << i << " and " << j;
+        ASSERT_EQ(oneMask(masked), t.joined) << t.text << " cut at " << i << " and " << j;
+      }
+    }
+  }
 }
 
 // A trace record may end in the middle of a secret; the next record of the stream starts masked.
@@ -142,6 +207,36 @@ TEST(Masking, SecretNamesAreRecognisedByTheirParts) {
   for (char const* name : {"XX-Nonce", "XX-Timestamp", "XX-Version", "msg", "url", "id", "Content-Type", "nonce_id",
                            "_nonces"})
     EXPECT_FALSE(skyrest::isSecretName(name)) << name;
+}
+
+// One rule decides which names hold credentials: a name hides its value in a form pair, a header
+// field and a JSON member exactly when isSecretName calls it a secret's. The names are built
+// from pieces of the secret parts, so that many of them hold a part only across the pieces, or
+// only after a long run of letters.
+TEST(Masking, EveryPlaceANameIsReadFollowsTheOneRule) {
+  std::vector<std::string> names = {"XX-Token", "password", "client_secret", "code", "thumbnail_nonce", "nonce",
+                                    "XX-Nonce", "nonce_id", "_nonces", "Content-Type", "msg", "id"};
+  char const* const pieces[] = {"to", "Ken", "pa", "ss", "no", "NCE", "_", "X-", "sig", "nature", "a", "-", "ke", "y"};
+  std::size_t const count = std::size(pieces);
+  for (std::size_t i = 0; i < count * count * count; ++i)
+    names.push_back(std::string(pieces[i % count]) + pieces[i / count % count] + pieces[i / count / count]);
+  std::string const longRun(70, 'a');
+  for (std::string const& end : {"token", "_nonce", "nonce", "x"}) {
+    names.push_back(longRun + end);
+    names.push_back("token" + longRun + end);
+  }
+  std::size_t secrets = 0;
+  for (std::string const& name : names) {
+    bool const secret = skyrest::isSecretName(name);
+    secrets += secret ? 1 : 0;
+    std::string const value = secret ? "***" : "v";
+    EXPECT_EQ(maskCredentials(name + "=v&x=1"), name + "=" + value + "&x=1");
+    EXPECT_EQ(maskCredentials(name + ": v\r\n"), name + ": " + value + "\r\n");
+    EXPECT_EQ(maskCredentials("{\"" + name + "\":\"v\"}"), "{\"" + name + "\":\"" + value + "\"}");
+  }
+  // Both kinds are well represented.
+  EXPECT_GT(secrets, 100u);
+  EXPECT_GT(names.size() - secrets, 100u);
 }
 
 TEST(Masking, UrlsLoseTheirQueryInLogLines) {

@@ -148,6 +148,52 @@ TEST(TraceMasking, NoncesAndEscapedNamesOfAReplyAreMasked) {
       EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in: " << text;
 }
 
+// A session cookie is a credential both ways, and a reply whose URLs write "/" as "\/" keeps
+// each secret value masked to its end.
+TEST(TraceMasking, CookiesAndEscapedValuesOfAnExchangeAreMasked) {
+  standin::StandInCloud cloud;
+  standin::Reply reply;
+  reply.contentType = "application/json";
+  reply.headers = {{"Set-Cookie", "sid=COOKIE-SECRET-1; Path=/; HttpOnly"}};
+  reply.body = R"({"code":2,"msg":"no","data":{"url":"https:\/\/h\/p?X-Amz-Signature=ab\/SIG-SECRET-2)"
+               R"(&token=cd\/TOKEN-SECRET-3&id=4"}})";
+  cloud.route("*", "/api/portal/index/reason", reply);
+
+  { std::lock_guard lock(sinkMutex); sinkRecords.clear(); }
+  cloud_setupApi(&sink, 1);
+  cloud_setPrefix(cloud.url("/api").c_str());
+  coretest::EventLog log;
+  auto* client = dynamic_cast<CloudClient*>(cloud_newCloudClient(&log, nullptr));
+  IHeader* headers = cloud_newHeader();
+  headers->append("Cookie", "sid=COOKIE-SECRET-4; lang=en");
+  auto* handler = new FunctionHandler<TextReply>([&](int status, TextReply const&, CONTENT_TYPE_ID, IHeader*) {
+    client->sendErrorEvent(EventType::Reasons, status);
+  });
+  ASSERT_TRUE(client->SendRequest(UrlIndex::Reason, 2, "", 0, handler, CONTENT_TYPE_FORM, headers, 0, false));
+  headers->release();
+  ASSERT_EQ(log.waitFor(1).size(), 1u);
+  client->release();
+  cloud_shutdownApi();
+  cloud_setPrefix("");
+
+  auto const requests = cloud.requestsTo("/api/portal/index/reason");
+  ASSERT_EQ(requests.size(), 1u);
+  ASSERT_EQ(requests[0].header("Cookie").value_or(""), "sid=COOKIE-SECRET-4; lang=en");
+  std::vector<std::string> texts;
+  {
+    std::lock_guard lock(sinkMutex);
+    texts.swap(sinkRecords);
+  }
+  auto const traced = [&](std::string_view part) {
+    return std::any_of(texts.begin(), texts.end(), [&](std::string const& t) { return t.find(part) != std::string::npos; });
+  };
+  for (char const* part : {"Cookie: ***", "Set-Cookie: ***", R"(h\/p?X-Amz-Signature=***&token=***&id=4")"})
+    EXPECT_TRUE(traced(part)) << "no record holds " << part;
+  for (auto const& text : texts)
+    for (char const* secret : {"COOKIE-SECRET", "SIG-SECRET", "TOKEN-SECRET"})
+      EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in: " << text;
+}
+
 }  // namespace
 
 namespace {

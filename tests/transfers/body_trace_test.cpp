@@ -28,6 +28,7 @@ class FileBodyTrace : public transfertest::TransferTest {
  protected:
   void SetUp() override {
     TransferTest::SetUp();
+    transfertest::forgetTraceRecords();
     cloud_setupApi(&transfertest::keepTraceRecord, 1);
     // A client made now takes the trace over into the transport.
     traced = cloud_newCloudClient(&host, &pool);

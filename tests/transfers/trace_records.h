@@ -18,6 +18,12 @@ inline void keepTraceRecord(int, char const* text) {
   detail::traceRecords.emplace_back(text ? text : "");
 }
 
+// The records are the process's: a test forgets those of the tests before it.
+inline void forgetTraceRecords() {
+  std::lock_guard lock(detail::traceMutex);
+  detail::traceRecords.clear();
+}
+
 inline std::vector<std::string> traceRecords() {
   std::lock_guard lock(detail::traceMutex);
   return detail::traceRecords;

@@ -1,46 +1,15 @@
 #include <skyrest/detail/impl/masking.h>
 
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace skyrest {
 namespace {
 
 constexpr std::string_view kMask = "***";
 
-constexpr std::array<std::string_view, 10> secretParts = {
-    "token", "pass", "secret", "signature", "key", "code", "presignurl", "authorization", "credential", "salt",
-};
-
-// Secret only as the whole name or as its end: a printer's "nonce" and a model file's
-// "thumbnail_nonce" are, a request's XX-Nonce and a channel's "nonce_id" are not.
-constexpr std::array<std::string_view, 1> secretNames = {"nonce"};
-constexpr std::array<std::string_view, 1> secretEnds = {"_nonce"};
-
-// Names are ASCII; a byte above 127 is a name character neither in lower nor upper case.
-constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Every byte's classes, looked up once per byte of a text that may be a whole reply body.
 enum : std::uint8_t { kName = 1, kLiteral = 2, kPairEnd = 4, kBlank = 8 };
-
-static_assert(secretParts.size() <= 64, "a part is named by one bit of a 64-bit word");
-static_assert([] {
-  for (std::string_view part : secretParts)
-    if (part.size() > StreamMasker::kLongestPart) return false;
-  for (std::string_view end : secretEnds)
-    if (end.size() > StreamMasker::kLongestPart) return false;
-  return true;
-}(), "a secret part or end longer than a name's kept tail");
-
-// By its last letter, the parts a name may have just completed.
-constexpr std::array<std::uint64_t, 256> kPartsEndingIn = [] {
-  std::array<std::uint64_t, 256> parts{};
-  for (std::size_t i = 0; i < secretParts.size(); ++i)
-    if (!secretParts[i].empty()) parts[static_cast<unsigned char>(secretParts[i].back())] |= std::uint64_t{1} << i;
-  return parts;
-}();
 
 constexpr std::array<std::uint8_t, 256> kClasses = [] {
   std::array<std::uint8_t, 256> classes{};
@@ -66,159 +35,7 @@ bool isPairValueEnd(char c) { return is(c, kPairEnd); }
 
 bool isJsonBlank(char c) { return is(c, kBlank); }
 
-// The letter a short JSON escape stands for; what follows a backslash in no valid escape counts
-// as itself.
-constexpr char shortEscape(char c) {
-  switch (c) {
-    case 'b': return '\b';
-    case 'f': return '\f';
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 't': return '\t';
-    default: return c;  // '"', '\\', '/'
-  }
-}
-
-constexpr int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
-
-void StreamMasker::Name::reset() { *this = Name(); }
-
-void StreamMasker::Name::add(char c) {
-  char const l = lower(c);
-  if (length_ < sizeof head_) head_[length_] = l;
-  ++length_;
-  if (secret_) return;
-  // Only the last letters can still begin a part; the older half goes now and then, not at every
-  // letter.
-  if (tailLength_ == sizeof tail_) {
-    std::memcpy(tail_, tail_ + kLongestPart, kLongestPart);
-    tailLength_ = kLongestPart;
-  }
-  tail_[tailLength_++] = l;
-  std::string_view const tail(tail_, tailLength_);
-  for (std::uint64_t parts = kPartsEndingIn[static_cast<unsigned char>(l)]; parts != 0; parts &= parts - 1)
-    if (tail.ends_with(secretParts[static_cast<std::size_t>(std::countr_zero(parts))])) secret_ = true;
-}
-
-void StreamMasker::JsonLetters::reset() { *this = JsonLetters(); }
-
-// Most letters of a reply are no escape: they go on at once.
-inline void StreamMasker::JsonLetters::take(char c, Name& name) {
-  if (state_ == State::Plain && c != '\\') {
-    name.add(c);
-    return;
-  }
-  takeEscaped(c, name);
-}
-
-void StreamMasker::JsonLetters::takeEscaped(char c, Name& name) {
-  switch (state_) {
-    case State::Plain:
-    case State::HighSurrogate:
-      if (c == '\\') {
-        state_ = State::Backslash;
-        return;
-      }
-      state_ = State::Plain;
-      flushSurrogate(name);
-      name.add(c);
-      return;
-    case State::Backslash:
-      if (c == 'u') {
-        state_ = State::Hex;
-        digits_ = 0;
-        unit_ = 0;
-        return;
-      }
-      state_ = State::Plain;
-      flushSurrogate(name);
-      name.add(shortEscape(c));
-      return;
-    case State::Hex: {
-      int const digit = hexDigit(c);
-      if (digit < 0) {
-        // No JSON reader takes this text; the letter counts as it stands.
-        state_ = State::Plain;
-        takeEscaped(c, name);
-        return;
-      }
-      unit_ = unit_ * 16 + static_cast<char32_t>(digit);
-      if (++digits_ < 4) return;
-      state_ = State::Plain;
-      unit(unit_, name);
-      return;
-    }
-  }
-}
-
-void StreamMasker::JsonLetters::end(Name& name) {
-  flushSurrogate(name);
-  state_ = State::Plain;
-}
-
-void StreamMasker::JsonLetters::unit(char32_t u, Name& name) {
-  bool const low = u >= 0xDC00 && u <= 0xDFFF;
-  if (high_ != 0 && low) {
-    addCharacter(0x10000 + ((high_ - 0xD800) << 10) + (u - 0xDC00), name);
-    high_ = 0;
-    return;
-  }
-  flushSurrogate(name);
-  if (u >= 0xD800 && u <= 0xDBFF) {
-    high_ = u;
-    state_ = State::HighSurrogate;
-    return;
-  }
-  addCharacter(u, name);
-}
-
-void StreamMasker::JsonLetters::flushSurrogate(Name& name) {
-  if (high_ == 0) return;
-  addCharacter(high_, name);
-  high_ = 0;
-}
-
-// As UTF-8, the bytes a reader would store. Secret parts are ASCII: any other character only
-// breaks a part, as a raw byte above 127 does.
-void StreamMasker::JsonLetters::addCharacter(char32_t c, Name& name) {
-  if (c < 0x80) {
-    name.add(static_cast<char>(c));
-    return;
-  }
-  char bytes[4];
-  std::size_t count = 0;
-  if (c < 0x800) {
-    bytes[count++] = static_cast<char>(0xC0 | (c >> 6));
-  } else {
-    if (c < 0x10000) {
-      bytes[count++] = static_cast<char>(0xE0 | (c >> 12));
-    } else {
-      bytes[count++] = static_cast<char>(0xF0 | (c >> 18));
-      bytes[count++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    }
-    bytes[count++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  }
-  bytes[count++] = static_cast<char>(0x80 | (c & 0x3F));
-  for (std::size_t i = 0; i < count; ++i) name.add(bytes[i]);
-}
-
-bool StreamMasker::Name::isCode() const { return length_ == 4 && std::string_view(head_, 4) == "code"; }
-
-bool StreamMasker::Name::secret() const {
-  if (secret_) return true;
-  for (std::string_view whole : secretNames)
-    if (length_ == whole.size() && length_ <= sizeof head_ && std::string_view(head_, length_) == whole) return true;
-  for (std::string_view end : secretEnds)
-    if (std::string_view(tail_, tailLength_).ends_with(end)) return true;
-  return false;
-}
 
 void StreamMasker::emit(char) {
   if (runFrom_ == std::string_view::npos) runFrom_ = at_;
@@ -247,22 +64,29 @@ void StreamMasker::startHiding() {
   maskShown_ = true;
 }
 
+// A letter of a pair's name; false when c is none. Most bytes of a text pass here: it is built
+// into each caller, as it was when it stood in pairStep alone.
+[[gnu::always_inline]] inline bool StreamMasker::nameLetter(char c) {
+  if (!isNameChar(c)) return false;
+  if (pair_ == Pair::None) {
+    pair_ = Pair::Name;
+    pairName_.reset();
+    bool const plain = where_ != Where::String;
+    nameAtLineStart_ = plain && lineStart_;
+    if (plain) lineStart_ = false;
+  }
+  pairName_.add(c);
+  return true;
+}
+
 bool StreamMasker::pairStep(char c) {
   switch (pair_) {
-    case Pair::None: {
-      if (!isNameChar(c)) return false;
-      pair_ = Pair::Name;
-      pairName_.reset();
-      pairName_.add(c);
-      bool const plain = where_ != Where::String;
-      nameAtLineStart_ = plain && lineStart_;
-      if (plain) lineStart_ = false;
+    case Pair::None:
+      if (!nameLetter(c)) return false;
       emit(c);
       return true;
-    }
     case Pair::Name:
-      if (isNameChar(c)) {
-        pairName_.add(c);
+      if (nameLetter(c)) {
         emit(c);
         return true;
       }
@@ -281,6 +105,12 @@ bool StreamMasker::pairStep(char c) {
       }
       return false;
     case Pair::Value:
+      // In a JSON string a URL's "/" may come as "\/": what ends the value is the letter an
+      // escape stands for, not its backslash.
+      if (where_ == Where::String && (c == '\\' || escape_ != Escape::None)) {
+        escapeStep(c);
+        return true;
+      }
       if (isPairValueEnd(c)) {
         pair_ = Pair::None;
         return false;
@@ -289,6 +119,49 @@ bool StreamMasker::pairStep(char c) {
       return true;
   }
   return false;
+}
+
+// The letters of an escape in a value are held until the letter it stands for is known; they
+// may come in two pieces.
+void StreamMasker::escapeStep(char c) {
+  held_[heldLength_++] = c;
+  switch (escape_) {
+    case Escape::None:
+      escape_ = Escape::Backslash;
+      return;
+    case Escape::Backslash:
+      if (c == 'u') {
+        escape_ = Escape::Hex;
+        heldUnit_ = 0;
+        return;
+      }
+      endEscape(shortEscape(c));
+      return;
+    case Escape::Hex:
+      heldUnit_ = heldUnit_ * 16 + static_cast<char32_t>(hexDigit(c));
+      if (heldLength_ < sizeof held_) return;
+      // Any letter outside ASCII is part of a value.
+      endEscape(heldUnit_ < 0x80 ? static_cast<char>(heldUnit_) : 'x');
+      return;
+  }
+}
+
+void StreamMasker::endEscape(char letter) {
+  escape_ = Escape::None;
+  if (!isPairValueEnd(letter)) {
+    heldLength_ = 0;
+    hide();
+    return;
+  }
+  // The escape ends the value and goes out as it stands. The letters after its backslash are
+  // read as plain text would read them: they may begin the next pair's name.
+  flush();
+  out_->append(held_, heldLength_);
+  maskShown_ = false;
+  pair_ = Pair::None;
+  for (std::size_t i = 1; i < heldLength_; ++i)
+    if (!nameLetter(held_[i])) pair_ = Pair::None;
+  heldLength_ = 0;
 }
 
 void StreamMasker::step(char c) {
@@ -325,6 +198,12 @@ void StreamMasker::step(char c) {
         return;
 
       case Where::String:
+        if (escape_ == Escape::Hex && hexDigit(c) < 0) {
+          // A "\u" that no JSON reader takes: its letters were the value's.
+          escape_ = Escape::None;
+          heldLength_ = 0;
+          hide();
+        }
         // Its content may hold name=value pairs (a URL); a key's name decides over its value.
         if (!keyLetters_.afterBackslash() && c == '"') {
           keyLetters_.end(key_);
@@ -475,18 +354,6 @@ bool StreamMasker::insideSecret() const {
     default:
       return pair_ == Pair::Value;
   }
-}
-
-bool isSecretName(std::string_view name) {
-  std::string lowered(name.size(), '\0');
-  for (std::size_t i = 0; i < name.size(); ++i) lowered[i] = lower(name[i]);
-  for (std::string_view part : secretParts)
-    if (lowered.find(part) != std::string::npos) return true;
-  for (std::string_view whole : secretNames)
-    if (lowered == whole) return true;
-  for (std::string_view end : secretEnds)
-    if (lowered.ends_with(end)) return true;
-  return false;
 }
 
 std::string maskCredentials(std::string_view text) { return StreamMasker().mask(text); }

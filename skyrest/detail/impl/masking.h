@@ -1,17 +1,17 @@
 #pragma once
 // Credentials never reach a log record or the transfer trace: values are masked by the name
-// they are stored under, in header lines, key=value pairs (query strings, form bodies,
-// presigned URLs) and JSON members.
+// they are stored under (secret_names.h), in header lines, key=value pairs (query strings, form
+// bodies, presigned URLs) and JSON members, whose names count as a JSON reader reads them
+// (json_letters.h).
+
+#include <skyrest/detail/impl/json_letters.h>
+#include <skyrest/detail/impl/secret_names.h>
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace skyrest {
-
-// True for names that hold credentials (token, password, secret, signature, key, code, ...,
-// a whole "nonce" or one ending in "_nonce"), compared without regard to letter case.
-bool isSecretName(std::string_view name);
 
 // The text with every credential value replaced by "***".
 std::string maskCredentials(std::string_view text);
@@ -26,9 +26,6 @@ class StreamMasker {
   std::string mask(std::string_view piece);
   // Whether the last piece ended inside a secret value.
   bool insideSecret() const;
-
-  // The most letters a secret part may have.
-  static constexpr std::size_t kLongestPart = 32;
 
  private:
   enum class Where : unsigned char {
@@ -45,53 +42,16 @@ class StreamMasker {
     ArrayString,    // a string inside a secret array
   };
   enum class Pair : unsigned char { None, Name, Value };
-
-  // A name read letter by letter: whether it holds a secret part so far or is a whole secret
-  // name, and whether it is exactly "code".
-  class Name {
-   public:
-    void reset();
-    void add(char c);
-    bool secret() const;
-    bool isCode() const;
-
-   private:
-    char tail_[2 * kLongestPart] = {};  // the last letters, lower-cased
-    std::size_t tailLength_ = 0;
-    std::size_t length_ = 0;
-    char head_[8] = {};  // the first letters, lower-cased: enough for the whole secret names
-    bool secret_ = false;
-  };
-
-  // Hands the letters of a JSON string to a Name as a JSON reader reads them, escapes decoded
-  // (the short ones, \uXXXX, a surrogate pair as one character), wherever a piece ends.
-  class JsonLetters {
-   public:
-    void reset();
-    void take(char c, Name& name);
-    // The string has ended: a high surrogate left without its pair counts on its own.
-    void end(Name& name);
-    // Whether the byte to come is the one after a backslash.
-    bool afterBackslash() const { return state_ == State::Backslash; }
-
-   private:
-    void takeEscaped(char c, Name& name);
-    void unit(char32_t u, Name& name);
-    void flushSurrogate(Name& name);
-    static void addCharacter(char32_t c, Name& name);
-
-    // HighSurrogate: high_ waits for its low half, which only an escape can bring.
-    enum class State : unsigned char { Plain, HighSurrogate, Backslash, Hex };
-    State state_ = State::Plain;
-    unsigned char digits_ = 0;
-    char32_t unit_ = 0;
-    char32_t high_ = 0;  // a high surrogate waiting for its low half
-  };
+  enum class Escape : unsigned char { None, Backslash, Hex };
 
   void step(char c);
   // name=value pairs (and, at a line start in plain text, "Name: value" header fields); true
   // when c was taken.
   bool pairStep(char c);
+  bool nameLetter(char c);
+  // An escape inside a pair's value in a JSON string.
+  void escapeStep(char c);
+  void endEscape(char letter);
   // The byte being stepped goes out as it is; bytes that do so one after the other go out as
   // one run.
   void emit(char c);
@@ -101,9 +61,13 @@ class StreamMasker {
 
   Where where_ = Where::Text;
   Pair pair_ = Pair::None;
-  Name pairName_;
-  Name key_;
+  SecretName pairName_;
+  SecretName key_;
   JsonLetters keyLetters_;
+  Escape escape_ = Escape::None;
+  char held_[6] = {};  // the letters of that escape so far: at most \uXXXX
+  std::size_t heldLength_ = 0;
+  char32_t heldUnit_ = 0;
   bool lineStart_ = true;
   bool nameAtLineStart_ = false;
   bool escaped_ = false;

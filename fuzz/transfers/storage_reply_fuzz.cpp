@@ -4,7 +4,7 @@
 
 #include <skyrest/api/storage/storage_records.h>
 #include <skyrest/detail/records/envelope.h>
-#include <skyrest/http/transfer_etag.h>
+#include <skyrest/transfer/transfer_etag.h>
 #include <tracekit/capture.h>
 
 #include <boost/json/parse.hpp>

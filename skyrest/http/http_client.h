@@ -48,12 +48,13 @@ class SKYREST_API HttpClient {
   // False, and nothing added, when a name or value holds CR, LF or NUL.
   bool SetHeader(HeaderMap const& headers);
   // The returned function frees what the progress function needs; call it once after Request.
+  // Defined with the file transfers, in skyrest/transfer/.
   std::function<void()> SetProgress(ProgressFunction const& function, bool upload);
   bool SetState(State state);
   int Request(ReplyCallback const& callback, Method method, bool withHeaders, void const* body,
               unsigned long length, std::ostream* output, bool withMd5);
 
-  // File transfers over this object's handle.
+  // File transfers over this object's handle (skyrest/transfer/).
   int DownloadFile(std::string const& url, std::string const& localPath, std::string const& md5,
                    long timeout, ProgressFunction const& function, bool flag, long bufferSize);
   int UploadFile(std::string const& url, std::string const& localPath, std::string& md5,

@@ -3,8 +3,8 @@
 // out whole and in order with the MD5 of exactly their bytes; a failing disk or a short file
 // must end the transfer rather than hang it; and a slow disk must hold the network back rather
 // than let the blocks pile up in memory.
-#include <skyrest/http/transfer_sink.h>
-#include <skyrest/http/transfer_source.h>
+#include <skyrest/transfer/transfer_sink.h>
+#include <skyrest/transfer/transfer_source.h>
 
 #include "md5_text.h"
 #include "varied_bytes.h"

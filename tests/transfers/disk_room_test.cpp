@@ -3,7 +3,7 @@
 // must fit into what is free. The tmpfs mounts take no memory until written.
 #include "small_file_system.h"
 
-#include <skyrest/http/transfer_room.h>
+#include <skyrest/transfer/transfer_room.h>
 
 #include <gtest/gtest.h>
 

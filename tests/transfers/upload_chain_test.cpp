@@ -4,7 +4,7 @@
 #include "transfer_fixture.h"
 
 #include <skyrest/detail/impl/cloud_client.h>
-#include <skyrest/http/ctrl_impl.h>
+#include <skyrest/transfer/ctrl_impl.h>
 
 #include <nlohmann/json.hpp>
 

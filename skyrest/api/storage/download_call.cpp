@@ -1,8 +1,8 @@
 // downloadFile: one job on the client's pool that runs the handle's download.
 #include <skyrest/detail/impl/client_life.h>
 #include <skyrest/detail/impl/cloud_client.h>
-#include <skyrest/http/ctrl_hold.h>
-#include <skyrest/http/ctrl_impl.h>
+#include <skyrest/transfer/ctrl_hold.h>
+#include <skyrest/transfer/ctrl_impl.h>
 #include <skyrest/itask_pool.h>
 
 #include <algorithm>

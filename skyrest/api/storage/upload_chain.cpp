@@ -4,8 +4,8 @@
 #include <skyrest/api/storage/upload_chain_replies.h>
 #include <skyrest/detail/impl/send_helpers.h>
 #include <skyrest/detail/records/envelope.h>
-#include <skyrest/http/ctrl_hold.h>
-#include <skyrest/http/ctrl_impl.h>
+#include <skyrest/transfer/ctrl_hold.h>
+#include <skyrest/transfer/ctrl_impl.h>
 #include <skyrest/detail/records/reference_data.h>
 
 #include <common/files.h>

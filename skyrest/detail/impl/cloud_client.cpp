@@ -4,7 +4,7 @@
 #include <skyrest/detail/impl/event.h>
 #include <skyrest/detail/impl/log.h>
 #include <skyrest/event_handler.h>
-#include <skyrest/http/ctrl_shelf.h>
+#include <skyrest/transfer/ctrl_shelf.h>
 #include <skyrest/itask_pool.h>
 
 #include <common/status_text.h>

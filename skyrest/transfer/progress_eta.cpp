@@ -1,4 +1,4 @@
-#include <skyrest/http/progress_eta.h>
+#include <skyrest/transfer/progress_eta.h>
 
 #include <limits>
 

@@ -1,5 +1,5 @@
 #include <skyrest/http/ctrl.h>
-#include <skyrest/http/ctrl_shelf.h>
+#include <skyrest/transfer/ctrl_shelf.h>
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 #include <skyrest/detail/impl/cloud_client.h>
 #include <skyrest/detail/impl/global_config.h>
 #include <skyrest/detail/impl/url_index.h>
-#include <skyrest/http/ctrl_impl.h>
+#include <skyrest/transfer/ctrl_impl.h>
 
 #include <common/status_text.h>
 

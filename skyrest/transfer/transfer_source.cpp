@@ -1,6 +1,6 @@
-#include <skyrest/http/transfer_source.h>
+#include <skyrest/transfer/transfer_source.h>
 
-#include <skyrest/http/second_helper.h>
+#include <skyrest/transfer/second_helper.h>
 
 #include <common/hex.h>
 

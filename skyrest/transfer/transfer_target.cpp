@@ -1,4 +1,4 @@
-#include <skyrest/http/transfer_target.h>
+#include <skyrest/transfer/transfer_target.h>
 
 #include <common/files.h>
 

@@ -3,7 +3,7 @@
 #include <skyrest/detail/impl/client_life.h>
 #include <skyrest/detail/impl/cloud_client.h>
 #include <skyrest/event_handler.h>
-#include <skyrest/http/ctrl_impl.h>
+#include <skyrest/transfer/ctrl_impl.h>
 #include <skyrest/detail/records/storage.h>
 
 namespace {

@@ -10,7 +10,7 @@
 // others may write to, a name turned into a link meanwhile leads nowhere else. The descriptor
 // holds a lock on the file while it is written, which tells other downloads a live one owns it.
 
-#include <skyrest/http/transfer_descriptor_writer.h>
+#include <skyrest/transfer/transfer_descriptor_writer.h>
 
 #include <ostream>
 #include <string>

@@ -3,11 +3,11 @@
 // The file never fills its file system (see DiskRoom), whatever length the server announces or
 // leaves out.
 #include <skyrest/http/http_client.h>
-#include <skyrest/http/scoped_setting.h>
-#include <skyrest/http/transfer_room.h>
-#include <skyrest/http/transfer_sink.h>
-#include <skyrest/http/transfer_target.h>
-#include <skyrest/http/transfer_tls_close.h>
+#include <skyrest/transfer/scoped_setting.h>
+#include <skyrest/transfer/transfer_room.h>
+#include <skyrest/transfer/transfer_sink.h>
+#include <skyrest/transfer/transfer_target.h>
+#include <skyrest/transfer/transfer_tls_close.h>
 
 #include <curl/curl.h>
 

@@ -1,5 +1,5 @@
 // The estimate of seconds left that every progress report carries.
-#include <skyrest/http/progress_eta.h>
+#include <skyrest/transfer/progress_eta.h>
 
 #include <gtest/gtest.h>
 

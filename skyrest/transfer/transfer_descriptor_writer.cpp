@@ -1,4 +1,4 @@
-#include <skyrest/http/transfer_descriptor_writer.h>
+#include <skyrest/transfer/transfer_descriptor_writer.h>
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include <skyrest/http/transfer_tls_close.h>
+#include <skyrest/transfer/transfer_tls_close.h>
 
 #include <skyrest/http/trust_store.h>
 

@@ -1,8 +1,8 @@
 // The host's side of the transfer handle: its requests and the holds that keep it alive.
 #include <skyrest/detail/impl/cloud_client.h>
 #include <skyrest/http/ctrl.h>
-#include <skyrest/http/ctrl_impl.h>
-#include <skyrest/http/ctrl_shelf.h>
+#include <skyrest/transfer/ctrl_impl.h>
+#include <skyrest/transfer/ctrl_shelf.h>
 
 #include <utility>
 

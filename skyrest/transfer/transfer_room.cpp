@@ -1,4 +1,4 @@
-#include <skyrest/http/transfer_room.h>
+#include <skyrest/transfer/transfer_room.h>
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>

@@ -1,7 +1,7 @@
-#include <skyrest/http/transfer_sink.h>
+#include <skyrest/transfer/transfer_sink.h>
 
-#include <skyrest/http/second_helper.h>
-#include <skyrest/http/transfer_room.h>
+#include <skyrest/transfer/second_helper.h>
+#include <skyrest/transfer/transfer_room.h>
 
 #include <common/hex.h>
 

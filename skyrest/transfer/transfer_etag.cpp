@@ -1,4 +1,4 @@
-#include <skyrest/http/transfer_etag.h>
+#include <skyrest/transfer/transfer_etag.h>
 
 #include <strings.h>
 

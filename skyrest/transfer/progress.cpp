@@ -1,6 +1,6 @@
 // Progress reports during an exchange, and the abort they may ask for.
 #include <skyrest/http/http_client.h>
-#include <skyrest/http/progress_eta.h>
+#include <skyrest/transfer/progress_eta.h>
 
 #include <curl/curl.h>
 

@@ -1,9 +1,9 @@
 // HttpClient::UploadFile: one PUT of a local file, its MD5 computed while it is read (ahead, on
 // a helper thread) and then compared with the ETag the storage service answers.
 #include <skyrest/http/http_client.h>
-#include <skyrest/http/scoped_setting.h>
-#include <skyrest/http/transfer_etag.h>
-#include <skyrest/http/transfer_source.h>
+#include <skyrest/transfer/scoped_setting.h>
+#include <skyrest/transfer/transfer_etag.h>
+#include <skyrest/transfer/transfer_source.h>
 
 #include <common/files.h>
 #include <curl/curl.h>

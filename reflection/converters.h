@@ -2,13 +2,15 @@
 // json_to_value: one JSON value into one record member, chosen by the member's type. A
 // converter never throws for a fault of the value: it logs (within the lines its read may write,
 // log.h), leaves the member as its rule says, and returns whether the member received a
-// converted value. Only running out of memory leaves a converter as an exception, for the
-// record reader to clean up after.
+// converted value. Only running out of memory, or of the read's budget (read_budget.h), leaves a
+// converter as an exception, for the record reader to clean up after. Every block a converter
+// allocates is counted into the budget before it is allocated.
 
 #include <reflection/json_record.h>
 #include <reflection/log.h>
 #include <reflection/member_kinds.h>
 #include <reflection/numbers.h>
+#include <reflection/read_budget.h>
 
 #include <boost/json/error.hpp>
 #include <boost/json/value.hpp>
@@ -40,8 +42,10 @@ inline bool read_text(boost::json::value const& value, char*& member) {
     log_refused(boost::json::error::not_string, value, VL_JSON_HERE("json_to_value"));
     return false;
   }
+  auto const& text = value.get_string();
+  charge(heap_block(text.size() + 1));
   // strdup ends the copy at an embedded NUL, as a C text must; a failed copy stores null.
-  member = ::strdup(value.get_string().c_str());
+  member = ::strdup(text.c_str());
   return true;
 }
 
@@ -51,6 +55,8 @@ inline bool read_text(boost::json::value const& value, std::string& member) {
     return false;
   }
   auto const& text = value.get_string();
+  // Beyond the 15 characters a string holds in itself it takes a block.
+  if (text.size() > 15) charge(heap_block(text.size() + 1));
   member.assign(text.data(), text.size());
   return true;
 }
@@ -91,7 +97,7 @@ inline bool read_color(boost::json::value const& value, PackedColor& member) {
   return true;
 }
 
-// The block is sized by the JSON array itself, so the reply's own size bounds it. Pointer and
+// The block is sized by the JSON array itself and counted before it is allocated. Pointer and
 // count are stored before any item is read, so an item that fails (or an exception) leaves a
 // member the release code can walk.
 template <typename T>
@@ -101,6 +107,7 @@ bool read_array(boost::json::value const& value, ArrayWrapper<T>& member) {
     return false;
   }
   auto const& items = value.get_array();
+  charge_elements(items.size(), sizeof(T));
   member.data = new T[items.size()]();
   member.count = items.size();
   // A refused item leaves its slot as the block started it (0, null, a fresh record).
@@ -115,6 +122,7 @@ bool read_list(boost::json::value const& value, std::vector<T, A>& member) {
     return false;
   }
   auto const& items = value.get_array();
+  charge_elements(items.size(), sizeof(T));
   member.resize(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) json_to_value(items[i], member[i]);
   return true;

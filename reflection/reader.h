@@ -2,10 +2,12 @@
 // The record reader: a JSON value into a record, member by member and by name. Missing or null
 // keys zero their member, unknown keys are ignored, and a member that cannot be converted is
 // logged and never stops the others. Each load_from_json is one read: its refused members write
-// a few lines, then one with how many more there were (log.h).
+// a few lines, then one with how many more there were (log.h). A read its budget ends
+// (read_budget.h) fails as one that ran out of memory, with one warning line.
 
 #include <reflection/converters.h>
 #include <reflection/log.h>
+#include <reflection/read_budget.h>
 #include <reflection/release.h>
 #include <reflection/reply_arena.h>
 
@@ -135,6 +137,12 @@ T read_record(boost::json::value const& value) {
   return record;
 }
 
+// The one line of a read its budget ended (read_budget.h): a warning, since nothing was wrong
+// with the text as JSON.
+inline void log_over_budget(source_loc const& where, char const* type) {
+  log_line(level_enum::warn, where, "load_from_json refused {1}, msg={0}", read_budget_exceeded().what(), type);
+}
+
 }  // namespace detail
 
 // Reads one record from an already parsed value. True when the read completed (out then holds
@@ -148,6 +156,8 @@ bool load_from_json(T& out, boost::json::value const& value,
   try {
     out = detail::read_record<T>(value);
     return true;
+  } catch (read_budget_exceeded const&) {
+    detail::log_over_budget(where, typeid(T).name());
   } catch (std::exception const& e) {
     detail::log_line(velmorin::logger::err, where,
                      "load_from_json failed for {1}, msg={0}", e.what(), typeid(T).name());
@@ -177,9 +187,12 @@ bool load_from_json(std::vector<T, A>& out, boost::json::value const& value,
       return false;
     }
     auto const& items = value.get_array();
+    if (out.capacity() < before + items.size()) detail::charge_elements(before + items.size(), sizeof(T));
     out.reserve(before + items.size());
     for (auto const& item : items) out.push_back(detail::read_record<T>(item));
     return true;
+  } catch (read_budget_exceeded const&) {
+    detail::log_over_budget(where, typeid(std::vector<T, A>).name());
   } catch (std::exception const& e) {
     detail::log_line(velmorin::logger::err, where,
                      "load_from_json failed for {1}, msg={0}", e.what(),
@@ -208,7 +221,8 @@ inline constexpr std::size_t parse_step = std::size_t{1} << 20;
 inline boost::json::value parse_in_steps(char const* text, std::size_t length, boost::json::storage_ptr storage,
                                          text_passed passed, boost::json::error_code& code) {
   unsigned char stack[BOOST_JSON_STACK_BUFFER_SIZE];
-  boost::json::stream_parser parser({}, {}, stack);
+  // The parser's stack holds every element of an array until the array ends: counted too.
+  boost::json::stream_parser parser(counted_heap::instance(), {}, stack);
   parser.reset(std::move(storage));
   for (std::size_t done = 0; text && done < length && !code;) {
     std::size_t const n = std::min(length - done, parse_step);
@@ -244,6 +258,8 @@ void load_from_json(R& out, char const* text, std::size_t length, text_passed pa
       return;
     }
     out = detail::read_record<R>(value);
+  } catch (read_budget_exceeded const&) {
+    detail::log_over_budget(VL_JSON_HERE("load_from_json"), typeid(R).name());
   } catch (boost::system::system_error const& e) {
     detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
                      "load_from_json failed for {3},errno={1}, msg={0}", e.code().message(),

@@ -8,23 +8,29 @@
 // would first merge every small block freed since, and a block beyond its mapping threshold
 // costs page faults on every decode. The kept block is at most kept_at_most bytes, so a pool
 // keeps at most that per worker. A reply whose parsed value needs more than the kept block gets
-// an arena of its own sized for the whole value, and so do a decode nested in another on the
-// same thread and one whose block could not be had. Blocks of a MiB or more, which only large
-// replies need, are mapped from the system and given back to it when the read ends, so that a
-// burst of large replies leaves nothing in the workers' heaps (see arena_blocks).
+// an arena of its own, and so do a decode nested in another on the same thread and one whose
+// block could not be had. Blocks of a MiB or more, which only large replies need, are mapped
+// from the system and given back to it when the read ends, so that a burst of large replies
+// leaves nothing in the workers' heaps (see arena_blocks).
 // The kept block comes from malloc, not from operator new[]: it is not part of any record.
+//
+// Every block an arena takes, and the parser's own stack, is counted into the thread's read
+// budget before it is taken (read_budget.h). Blocks grow to at most arena_block_most, so that
+// what a budget counts of an arena is at most one block more than the arena hands out.
+
+#include <reflection/read_budget.h>
 
 #include <boost/json/memory_resource.hpp>
-#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/storage_ptr.hpp>
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <optional>
 
 namespace vl::json::detail {
 
@@ -47,7 +53,9 @@ class arena_blocks final : public boost::json::memory_resource {
   static constexpr std::size_t header = alignof(std::max_align_t);
 
   void* do_allocate(std::size_t n, std::size_t) override {
+    if (n > static_cast<std::size_t>(-1) / 2) throw std::bad_alloc();
     std::size_t const length = n + header;
+    charge(length);
     void* block = nullptr;
     if (length < mapped_from) {
       block = std::malloc(length);
@@ -55,7 +63,10 @@ class arena_blocks final : public boost::json::memory_resource {
       block = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
       if (block == MAP_FAILED) block = nullptr;
     }
-    if (!block) throw std::bad_alloc();
+    if (!block) {
+      credit(length);
+      throw std::bad_alloc();
+    }
     *static_cast<std::size_t*>(block) = length;
     return static_cast<unsigned char*>(block) + header;
   }
@@ -66,31 +77,111 @@ class arena_blocks final : public boost::json::memory_resource {
       std::free(block);
     else
       munmap(block, length);
+    credit(length);
   }
   bool do_is_equal(boost::json::memory_resource const& other) const noexcept override { return this == &other; }
 };
 
+// The parser's own stack, on the heap as by default, counted while it is held.
+class counted_heap final : public boost::json::memory_resource {
+ public:
+  static counted_heap* instance() {
+    static counted_heap heap;
+    return &heap;
+  }
+
+ private:
+  void* do_allocate(std::size_t n, std::size_t) override {
+    charge(n);
+    try {
+      return ::operator new(n);
+    } catch (...) {
+      credit(n);
+      throw;
+    }
+  }
+  void do_deallocate(void* p, std::size_t n, std::size_t) override {
+    ::operator delete(p);
+    credit(n);
+  }
+  bool do_is_equal(boost::json::memory_resource const& other) const noexcept override { return this == &other; }
+};
+
+inline constexpr std::size_t arena_block_most = std::size_t{8} << 20;
+
+// Hands out memory from blocks it takes from arena_blocks and frees them all at once when it
+// goes; freeing one allocation does nothing. Each new block is twice the last, up to
+// arena_block_most; a larger allocation gets a block of its own size.
+class arena_resource final : public boost::json::memory_resource {
+ public:
+  // The first block is the caller's buffer of size bytes, when not null, and the next one taken
+  // is next bytes.
+  arena_resource(unsigned char* buffer, std::size_t size, std::size_t next) noexcept
+      : at_(buffer), end_(buffer ? buffer + size : nullptr), next_(next) {}
+  ~arena_resource() {
+    while (blocks_) {
+      block* const next = blocks_->next;
+      arena_blocks::instance()->deallocate(blocks_, blocks_->size);
+      blocks_ = next;
+    }
+  }
+  arena_resource(arena_resource const&) = delete;
+  arena_resource& operator=(arena_resource const&) = delete;
+
+  // n bytes aligned to align (a power of two at most that of max_align_t).
+  void* take(std::size_t n, std::size_t align) {
+    if (n == 0) n = 1;
+    std::size_t const pad = static_cast<std::size_t>(0 - reinterpret_cast<std::uintptr_t>(at_)) & (align - 1);
+    std::size_t const room = static_cast<std::size_t>(end_ - at_);
+    if (pad <= room && n <= room - pad) {
+      unsigned char* const p = at_ + pad;
+      at_ = p + n;
+      return p;
+    }
+    return grow(n, align);
+  }
+
+ private:
+  struct alignas(std::max_align_t) block {
+    block* next;
+    std::size_t size;
+  };
+
+  void* grow(std::size_t n, std::size_t align) {
+    if (n > static_cast<std::size_t>(-1) / 4) throw std::bad_alloc();
+    std::size_t const wanted = n + align;
+    std::size_t const size = wanted > next_ ? wanted : next_;
+    void* const memory = arena_blocks::instance()->allocate(sizeof(block) + size);
+    blocks_ = ::new (memory) block{blocks_, sizeof(block) + size};
+    at_ = reinterpret_cast<unsigned char*>(blocks_ + 1);
+    end_ = at_ + size;
+    next_ = std::min(2 * next_, arena_block_most);
+    return take(n, align);
+  }
+
+  void* do_allocate(std::size_t n, std::size_t align) override { return take(n, align); }
+  void do_deallocate(void*, std::size_t, std::size_t) override {}
+  bool do_is_equal(boost::json::memory_resource const& other) const noexcept override { return this == &other; }
+
+  unsigned char* at_ = nullptr;
+  unsigned char* end_ = nullptr;
+  std::size_t next_;
+  block* blocks_ = nullptr;
+};
+
 class reply_arena {
  public:
-  explicit reply_arena(std::size_t text_length) {
-    thread_local thread_block block;
-    std::size_t const wanted = wanted_for(text_length);
-    if (wanted > kept_at_most || block.busy || !block.hold(wanted)) {
-      resource_.emplace(wanted, arena_blocks::instance());
-      return;
-    }
-    resource_.emplace(block.bytes.get(), block.size, arena_blocks::instance());
-    block.busy = true;
-    owner_ = &block;
-  }
+  explicit reply_arena(std::size_t text_length)
+      : owner_(kept_block(wanted_for(text_length))),
+        resource_(owner_ ? owner_->bytes.get() : nullptr, owner_ ? owner_->size : 0,
+                  std::min(owner_ ? owner_->size : wanted_for(text_length), arena_block_most)) {}
   ~reply_arena() {
-    resource_.reset();
     if (owner_) owner_->busy = false;
   }
   reply_arena(reply_arena const&) = delete;
   reply_arena& operator=(reply_arena const&) = delete;
 
-  boost::json::storage_ptr storage() { return &*resource_; }
+  boost::json::storage_ptr storage() { return &resource_; }
 
  private:
   static constexpr std::size_t smallest = 4096;
@@ -120,8 +211,16 @@ class reply_arena {
     }
   };
 
-  std::optional<boost::json::monotonic_resource> resource_;
-  thread_block* owner_ = nullptr;
+  // The thread's kept block, now busy, when it is free and holds wanted bytes; null otherwise.
+  static thread_block* kept_block(std::size_t wanted) noexcept {
+    thread_local thread_block block;
+    if (wanted > kept_at_most || block.busy || !block.hold(wanted)) return nullptr;
+    block.busy = true;
+    return &block;
+  }
+
+  thread_block* owner_;
+  arena_resource resource_;
 };
 
 }  // namespace vl::json::detail

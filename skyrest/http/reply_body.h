@@ -36,14 +36,17 @@ class ReplyBody {
   void release();
 
   // Gives back the pages of a body in pages of its own that lie wholly before offset; their
-  // bytes read as zero afterwards. A body on the heap keeps its bytes.
-  void giveBackBefore(std::size_t offset) {
+  // bytes read as zero afterwards. A body on the heap keeps its bytes. Returns how many bytes
+  // went back now.
+  std::size_t giveBackBefore(std::size_t offset) {
     static std::size_t const page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    if (!mapped()) return;
+    if (!mapped()) return 0;
     std::size_t const whole = std::min(offset, size_) / page * page;
-    if (whole <= givenBack_) return;
+    if (whole <= givenBack_) return 0;
     madvise(bytes_ + givenBack_, whole - givenBack_, MADV_DONTNEED);
+    std::size_t const back = whole - givenBack_;
     givenBack_ = whole;
+    return back;
   }
 
   char* data() { return bytes_; }
@@ -88,9 +91,10 @@ class HandingOn {
   HandingOn& operator=(HandingOn const&) = delete;
 
   // The reader has parsed the first `passed` bytes of text; nothing happens unless text is the
-  // body handed on here.
-  static void parsed(char const* text, std::size_t passed) {
-    if (current_ && current_->data() == text) current_->giveBackBefore(passed);
+  // body handed on here. Returns how many bytes of it went back now.
+  static std::size_t parsed(char const* text, std::size_t passed) {
+    if (current_ && current_->data() == text) return current_->giveBackBefore(passed);
+    return 0;
   }
 
  private:

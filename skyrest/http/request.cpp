@@ -4,6 +4,7 @@
 #include <skyrest/http/process_settings.h>
 #include <skyrest/http/redirect_guard.h>
 #include <skyrest/http/reply_body.h>
+#include <skyrest/http/reply_limits.h>
 
 #include <common/hex.h>
 #include <common/md5.h>
@@ -15,11 +16,8 @@
 
 namespace {
 
-// The largest reply body kept in memory is one byte below this: well above the largest page of
-// a list or profile the service sends (lists come in pages the caller sizes), far below what
-// would hurt the host when every worker of a pool is answered at once. Bodies meant to be large
-// go to an output stream.
-constexpr std::size_t kInMemoryReplyCap = std::size_t{16} << 20;
+using skyrest::http::kInMemoryReplyCap;
+static_assert(skyrest::http::kReplyTooLarge == CURLE_FILESIZE_EXCEEDED);
 
 struct ReplyContext {
   CURL* handle = nullptr;

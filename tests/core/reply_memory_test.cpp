@@ -1,16 +1,26 @@
 // What replies may cost the host's memory: replies too large for memory are refused on every
-// worker at once within a bound, each call still answered once; a large list still decodes to
-// its records in a few times its size; and after a burst the process gives its memory back.
-// Resident sizes are the kernel's (VmRSS, VmHWM); nothing here measures time.
+// worker at once within a bound, each call still answered once; a reply below the cap whose
+// records would cost too much is refused the same way, however few bytes it took on the wire; a
+// large list still decodes to its records in a few times its size; and after a burst the process
+// gives its memory back. Resident sizes are the kernel's (VmRSS, VmHWM); nothing here measures
+// time.
 #include "client_fixture.h"
 #include "resident_memory.h"
 
 #include <skyrest/event_type.h>
+#include <skyrest/records/cloud_files.h>
+#include <skyrest/records/messages.h>
 #include <skyrest/records/print_job_lists.h>
+#include <skyrest/records/printer_list.h>
+#include <skyrest/records/printer_requests.h>
+
+#include <support/stand_in_cloud.h>
+#include <tracekit/capture.h>
 
 #include <support/test_task_pool.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -64,6 +74,42 @@ std::string taskListReply(std::size_t bytes, unsigned& entries) {
     items += taskEntry(entries++);
   }
   return text + std::to_string(entries) + R"(},"data":[)" + items + "]}";
+}
+
+// Entry i of the printer list as the service sends it: the members a list shows, each text its
+// own, the function ids of its type and its firmware state (about 320 bytes).
+std::string printerEntry(unsigned i) {
+  std::string const n = std::to_string(1000000 + i);
+  return R"({"id":)" + n + R"(,"device_status":1,"status":1,)"
+         R"("name":"Workshop printer )" + n + R"(","key":"a94a8fe5ccb19ba6)" + n + R"(","model":"VX-200 Pro",)"
+         R"("img":"https://img.example.invalid/p/)" + n + R"(.png","type":"fdm","machine_mac":"aa:bb:cc:)" +
+         n + R"(","type_function_ids":[1,2,3,4],"version":{"firmware_version":"1.2.3","target_version":"1.2.4"}})";
+}
+
+// A printer list of at least bytes bytes; entries gives its count.
+std::string printerListReply(std::size_t bytes, unsigned& entries) {
+  std::string text = R"({"code":1,"msg":"ok","data":[)";
+  entries = 0;
+  while (text.size() < bytes) {
+    if (entries) text += ',';
+    text += printerEntry(entries++);
+  }
+  return text + "]}";
+}
+
+// A list reply whose data holds element again and again, bytes long in all: what a hostile
+// cloud sends, gzip-compressed to a few KB.
+std::string repeatedList(std::string const& element, std::size_t bytes) {
+  std::string text = R"({"code":1,"msg":"ok","pageData":{"page":1,"page_count":1,"total":1},"data":[)";
+  std::string const tail = "]}";
+  text.reserve(bytes);
+  while (text.size() + element.size() + 1 + tail.size() <= bytes) {
+    text += element;
+    text += ',';
+  }
+  text.back() = ']';
+  text += '}';
+  return text;
 }
 
 // Checks every entry of a print-task list page where it is delivered, keeping nothing of it.
@@ -208,6 +254,133 @@ TEST(LargeList, DecodesToTheSameRecordsWithinFourTimesItsSize) {
     EXPECT_LE(growth * 1024, static_cast<long>(4 * bytes));
     EXPECT_LE(after - before, 16 * kMiB);
   }
+  cloud_setPrefix("");
+}
+
+// Counts the records the list overloads deliver; the printers are checked against printerEntry.
+class RecordCounter : public EventLog {
+ public:
+  using EventLog::event;
+  void event(PrinterResponse const* printers, unsigned n) override {
+    for (unsigned i = 0; i < n; ++i) {
+      PrinterResponse const& p = printers[i];
+      std::string const id = std::to_string(1000000 + i);
+      bool const same = p.id == static_cast<int>(1000000 + i) && TaskListLog::text(p.name) == "Workshop printer " + id &&
+                        TaskListLog::text(p.key) == "a94a8fe5ccb19ba6" + id && p.type_function_ids.count == 4 &&
+                        p.type_function_ids.data[3] == 4 && TaskListLog::text(p.version.target_version) == "1.2.4";
+      if (!same) ++wrong;
+    }
+    delivered(n);
+  }
+  void event(FileInfoResponse const*, unsigned n, unsigned, unsigned, unsigned) override { delivered(n); }
+  void event(MessageListResponse const*, unsigned n, unsigned, unsigned, unsigned) override { delivered(n); }
+
+  void event(CloudEvent const* e) override {
+    EventLog::event(e);
+    ++answers;
+  }
+
+  // Whether there were at least count answers (events and lists) within the wait.
+  bool waitAnswers(unsigned long count, std::chrono::milliseconds wait = 120s) {
+    auto const end = std::chrono::steady_clock::now() + wait;
+    while (answers < count && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+    return answers >= count;
+  }
+
+  std::atomic<unsigned long> records{0}, lists{0}, wrong{0}, answers{0};
+
+ private:
+  void delivered(unsigned n) {
+    records += n;
+    ++lists;
+    ++answers;
+  }
+};
+
+// Lines of warnings and errors among the captured ones.
+std::size_t warningLines(std::vector<velmorin::logger::testing::record> const& records) {
+  return std::count_if(records.begin(), records.end(),
+                       [](auto const& r) { return r.level >= velmorin::logger::level_enum::warn; });
+}
+
+// A list page just below the cap, as the cloud may send it.
+constexpr std::size_t kPageAtTheCap = (std::size_t{159} << 20) / 10;
+
+// Replies below the cap whose data is one tiny element again and again, gzip-compressed as a
+// hostile cloud would send them (16 KB on the wire): read as the reading rules say, every element
+// would be a full record, millions of them. Each call is answered as a reply too large to keep
+// (one error event of its own type, no record) with one log line, and costs at most 128 MiB.
+TEST(ReplyShape, AListOfTinyElementsIsRefusedAsTooLargeWithinTheBound) {
+  struct Case {
+    char const* name;
+    EventType type;
+    void (*call)(ICloudClient*);
+    char const* element;
+  } const cases[] = {
+      {"printerList of 0", EventType::PrinterList, [](ICloudClient* c) { PrinterFilter const f{}; c->printerList(&f); }, "0"},
+      {"printerList of {}", EventType::PrinterList, [](ICloudClient* c) { PrinterFilter const f{}; c->printerList(&f); }, "{}"},
+      {"fileLists of 0", EventType::FileList, [](ICloudClient* c) { c->fileLists(1, 10, 0, 0, 0); }, "0"},
+      {"getMessageList of 0", EventType::MessageList, [](ICloudClient* c) { c->getMessageList(0, 1, 10); }, "0"},
+  };
+  standin::StandInCloud cloud;
+  cloud_setPrefix(cloud.url("/api").c_str());
+  RecordCounter log;
+  ICloudClient* client = cloud_newCloudClient(&log, nullptr);
+  ASSERT_NE(client, nullptr);
+  client->config()->updateToken("tok", 0);
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    standin::Reply reply = standin::jsonReply(repeatedList(c.element, kPageAtTheCap));
+    reply.gzip = true;
+    cloud.route("*", "/api/*", reply);
+    std::size_t const seen = log.events().size();
+    velmorin::logger::testing::scoped_capture const capture(velmorin::logger::level_enum::warn);
+    long const before = coretest::restartPeak();
+    c.call(client);
+    log.waitAnswers(seen + 1);
+    std::this_thread::sleep_for(200ms);  // a second answer would show by now
+    long const growth = coretest::peakKiB() - before;
+    std::printf("[ figures  ] %s, %zu bytes gzip-compressed: peak growth %ld MiB\n", c.name, kPageAtTheCap,
+                growth / kMiB);
+    auto const events = log.events();
+    EXPECT_EQ(log.lists, 0u);
+    EXPECT_EQ(log.answers, seen + 1);
+    ASSERT_EQ(events.size(), seen + 1);
+    EXPECT_EQ(events.back().type, static_cast<int>(c.type));
+    EXPECT_EQ(events.back().isError, 1);
+    EXPECT_EQ(events.back().code, kTooLarge) << std::hex << events.back().code;
+    EXPECT_EQ(events.back().msg, "Maximum file size exceeded");
+    EXPECT_EQ(warningLines(capture.records()), 1u);
+    if (kResidentSizesCount) EXPECT_LE(growth, 128 * kMiB);
+  }
+  client->release();
+  cloud_setPrefix("");
+}
+
+// A printer list just below the cap as the service sends it (about 52,000 printers) reaches the
+// host printer for printer, within what one reply may cost.
+TEST(LargeList, APrinterListAtTheCapDecodesWithinTheBound) {
+  standin::StandInCloud cloud;
+  cloud_setPrefix(cloud.url("/api").c_str());
+  RecordCounter log;
+  ICloudClient* client = cloud_newCloudClient(&log, nullptr);
+  ASSERT_NE(client, nullptr);
+  client->config()->updateToken("tok", 0);
+  unsigned entries = 0;
+  cloud.route("*", "/api/*", standin::jsonReply(printerListReply(kPageAtTheCap, entries)));
+  long const before = coretest::restartPeak();
+  PrinterFilter const filter{};
+  client->printerList(&filter);
+  ASSERT_TRUE(log.waitAnswers(1));
+  long const growth = coretest::peakKiB() - before;
+  for (auto const& e : log.events()) ADD_FAILURE() << "event " << e.type << " code " << std::hex << e.code;
+  EXPECT_EQ(log.lists, 1u);
+  EXPECT_EQ(log.records, entries);
+  EXPECT_EQ(log.wrong, 0u);
+  std::printf("[ figures  ] printer list of %zu bytes, %u printers: peak growth %ld MiB\n", kPageAtTheCap, entries,
+              growth / kMiB);
+  if (kResidentSizesCount) EXPECT_LE(growth, 128 * kMiB);
+  client->release();
   cloud_setPrefix("");
 }
 

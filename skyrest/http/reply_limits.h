@@ -1,0 +1,26 @@
+#pragma once
+// What one reply kept in memory may cost the host: its bytes, and what reading it builds.
+
+#include <cstddef>
+
+namespace skyrest::http {
+
+// The largest reply body kept in memory is one byte below this: well above the largest page of
+// a list or profile the service sends (lists come in pages the caller sizes), far below what
+// would hurt the host when every worker of a pool is answered at once. Bodies meant to be large
+// go to an output stream.
+inline constexpr std::size_t kInMemoryReplyCap = std::size_t{16} << 20;
+
+// What the read of one reply may hold at once: its body, the parsed value and the records with
+// their texts and arrays. Bytes bound what arrives, not what it becomes (a list of `0` elements
+// is one full record per two bytes, a compressed body a thousand times its wire size); a reply
+// whose read would pass this is refused as one that passed the cap. A realistic page at the cap
+// takes about two thirds of it; the rest of the 128 MiB a reply may cost is left for what the
+// read does not count (the transfer's buffers, the log).
+inline constexpr std::size_t kReplyReadBudget = std::size_t{112} << 20;
+
+// The status a request job answers with when the body reached the cap, or its read the budget:
+// libcurl's code for a file over its maximum size, whose text the error event carries.
+inline constexpr int kReplyTooLarge = 63;
+
+}  // namespace skyrest::http

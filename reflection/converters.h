@@ -11,6 +11,7 @@
 #include <reflection/member_kinds.h>
 #include <reflection/numbers.h>
 #include <reflection/read_budget.h>
+#include <reflection/record_arena.h>
 
 #include <boost/json/error.hpp>
 #include <boost/json/value.hpp>
@@ -43,8 +44,13 @@ inline bool read_text(boost::json::value const& value, char*& member) {
     return false;
   }
   auto const& text = value.get_string();
+  // Either copy ends at an embedded NUL, as a C text must.
+  if (record_arena* const arena = record_arena::current()) {
+    member = arena->copy_text(text.c_str());
+    return true;
+  }
   charge(heap_block(text.size() + 1));
-  // strdup ends the copy at an embedded NUL, as a C text must; a failed copy stores null.
+  // A failed copy stores null.
   member = ::strdup(text.c_str());
   return true;
 }
@@ -107,12 +113,33 @@ bool read_array(boost::json::value const& value, ArrayWrapper<T>& member) {
     return false;
   }
   auto const& items = value.get_array();
-  charge_elements(items.size(), sizeof(T));
-  member.data = new T[items.size()]();
+  if (record_arena* const arena = record_arena::current()) {
+    member.data = arena->new_block<T>(items.size());
+  } else {
+    charge_elements(items.size(), sizeof(T));
+    member.data = new T[items.size()]();
+  }
   member.count = items.size();
   // A refused item leaves its slot as the block started it (0, null, a fresh record).
   for (std::size_t i = 0; i < items.size(); ++i) json_to_value(items[i], member.data[i]);
   return true;
+}
+
+// Makes room in a list for count elements in all. While records are read into an arena, a list
+// of a MiB or more gets room for at least 32 MiB: malloc's threshold for mapping a block of its
+// own never rises above that, so the block is mapped and given back to the system when the list
+// goes, rather than left in the heap of the worker that read it. Only the pages the elements
+// fill take memory, and only those are counted.
+template <typename T, typename A>
+void make_room(std::vector<T, A>& list, std::size_t count) {
+  if (list.capacity() >= count) return;
+  charge_elements(count, sizeof(T));
+  constexpr std::size_t large = std::size_t{1} << 20;
+  constexpr std::size_t always_mapped = std::size_t{32} << 20;
+  if (record_arena::current() && count >= large / sizeof(T) && count < always_mapped / sizeof(T) + 1)
+    list.reserve(always_mapped / sizeof(T) + 1);
+  else
+    list.reserve(count);
 }
 
 template <typename T, typename A>
@@ -122,7 +149,7 @@ bool read_list(boost::json::value const& value, std::vector<T, A>& member) {
     return false;
   }
   auto const& items = value.get_array();
-  charge_elements(items.size(), sizeof(T));
+  make_room(member, items.size());
   member.resize(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) json_to_value(items[i], member[i]);
   return true;

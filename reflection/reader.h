@@ -109,6 +109,13 @@ void read_member(key_finder& keys, boost::json::string_view name, T& member, boo
   read_member_value(keys, name, member, &step);
 }
 
+// Releases what a read built in a record, unless it was built in a record arena, which keeps it
+// until the arena goes.
+template <typename T>
+void release_read(T& record) noexcept {
+  if (!record_arena::current()) free_memory(record);
+}
+
 // The working record starts value-initialised (declared defaults, everything else zero). If
 // the read is ended by an exception (memory), what the working record already holds is
 // released before the exception goes on, so nothing leaks on the way out.
@@ -131,7 +138,7 @@ T read_record(boost::json::value const& value) {
       read_member(keys, key, record.*member.pointer, tracing);
     });
   } catch (...) {
-    free_memory(record);
+    release_read(record);
     throw;
   }
   return record;
@@ -187,8 +194,7 @@ bool load_from_json(std::vector<T, A>& out, boost::json::value const& value,
       return false;
     }
     auto const& items = value.get_array();
-    if (out.capacity() < before + items.size()) detail::charge_elements(before + items.size(), sizeof(T));
-    out.reserve(before + items.size());
+    detail::make_room(out, before + items.size());
     for (auto const& item : items) out.push_back(detail::read_record<T>(item));
     return true;
   } catch (read_budget_exceeded const&) {
@@ -202,7 +208,7 @@ bool load_from_json(std::vector<T, A>& out, boost::json::value const& value,
                      "load_from_json failed for {1}, msg={0}", "unknown exception",
                      typeid(std::vector<T, A>).name());
   }
-  for (std::size_t i = before; i < out.size(); ++i) free_memory(out[i]);
+  for (std::size_t i = before; i < out.size(); ++i) detail::release_read(out[i]);
   out.resize(before);
   return false;
 }
@@ -222,7 +228,7 @@ inline boost::json::value parse_in_steps(char const* text, std::size_t length, b
                                          text_passed passed, boost::json::error_code& code) {
   unsigned char stack[BOOST_JSON_STACK_BUFFER_SIZE];
   // The parser's stack holds every element of an array until the array ends: counted too.
-  boost::json::stream_parser parser(counted_heap::instance(), {}, stack);
+  boost::json::stream_parser parser(mapped_blocks::instance(), {}, stack);
   parser.reset(std::move(storage));
   for (std::size_t done = 0; text && done < length && !code;) {
     std::size_t const n = std::min(length - done, parse_step);

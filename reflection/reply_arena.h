@@ -34,22 +34,24 @@
 
 namespace vl::json::detail {
 
-// Where the arena's blocks beyond the kept one come from. A large block is mapped from the
-// system and unmapped as soon as it is freed: through malloc it would stay in the heap of the
-// thread that freed it, and raise malloc's threshold for blocks of their own so that the next
-// ones stay there too. A smaller block comes from malloc, where the one the last read freed
-// serves the next read without a page fault on every 4 KiB of it.
-class arena_blocks final : public boost::json::memory_resource {
+// Where the arena's blocks beyond the kept one, and the parser's stack, come from. A large block
+// is mapped from the system and unmapped as soon as it is freed: through malloc it would stay in
+// the heap of the thread that freed it (malloc_trim does not shrink the heaps of other threads
+// than the first), and raise malloc's threshold for blocks of their own so that the next ones
+// stay there too. A smaller block comes from malloc, where the one the last read freed serves
+// the next read without a page fault on every 4 KiB of it. Every block is counted into the
+// thread's read budget while it is held.
+template <std::size_t MappedFrom>
+class system_blocks final : public boost::json::memory_resource {
  public:
-  static arena_blocks* instance() {
-    static arena_blocks blocks;
+  static system_blocks* instance() {
+    static system_blocks blocks;
     return &blocks;
   }
 
  private:
-  static constexpr std::size_t mapped_from = std::size_t{1} << 20;
-  // Each block starts with its length: the monotonic resource frees a block with another size
-  // than it asked for (without the bytes of its own header).
+  // Each block starts with its length: an arena may free a block with another size than it
+  // asked for.
   static constexpr std::size_t header = alignof(std::max_align_t);
 
   void* do_allocate(std::size_t n, std::size_t) override {
@@ -57,7 +59,7 @@ class arena_blocks final : public boost::json::memory_resource {
     std::size_t const length = n + header;
     charge(length);
     void* block = nullptr;
-    if (length < mapped_from) {
+    if (length < MappedFrom) {
       block = std::malloc(length);
     } else {
       block = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -73,7 +75,7 @@ class arena_blocks final : public boost::json::memory_resource {
   void do_deallocate(void* p, std::size_t, std::size_t) override {
     void* const block = static_cast<unsigned char*>(p) - header;
     std::size_t const length = *static_cast<std::size_t*>(block);
-    if (length < mapped_from)
+    if (length < MappedFrom)
       std::free(block);
     else
       munmap(block, length);
@@ -82,46 +84,30 @@ class arena_blocks final : public boost::json::memory_resource {
   bool do_is_equal(boost::json::memory_resource const& other) const noexcept override { return this == &other; }
 };
 
-// The parser's own stack, on the heap as by default, counted while it is held.
-class counted_heap final : public boost::json::memory_resource {
- public:
-  static counted_heap* instance() {
-    static counted_heap heap;
-    return &heap;
-  }
-
- private:
-  void* do_allocate(std::size_t n, std::size_t) override {
-    charge(n);
-    try {
-      return ::operator new(n);
-    } catch (...) {
-      credit(n);
-      throw;
-    }
-  }
-  void do_deallocate(void* p, std::size_t n, std::size_t) override {
-    ::operator delete(p);
-    credit(n);
-  }
-  bool do_is_equal(boost::json::memory_resource const& other) const noexcept override { return this == &other; }
-};
+// Blocks of the parsed values' arenas: only large replies need blocks of a MiB.
+using arena_blocks = system_blocks<std::size_t{1} << 20>;
+// Blocks that each reply takes anew: the parser's stack, which holds every element of an array
+// until the array ends (it grows by doubling and frees each smaller stack as it goes), and the
+// record arenas (record_arena.h). Mapped from 64 KiB on, so that what a worker kept of them in
+// its heap stays small.
+using mapped_blocks = system_blocks<std::size_t{64} << 10>;
 
 inline constexpr std::size_t arena_block_most = std::size_t{8} << 20;
 
-// Hands out memory from blocks it takes from arena_blocks and frees them all at once when it
+// Hands out memory from blocks it takes from its upstream and frees them all at once when it
 // goes; freeing one allocation does nothing. Each new block is twice the last, up to
 // arena_block_most; a larger allocation gets a block of its own size.
 class arena_resource final : public boost::json::memory_resource {
  public:
   // The first block is the caller's buffer of size bytes, when not null, and the next one taken
-  // is next bytes.
-  arena_resource(unsigned char* buffer, std::size_t size, std::size_t next) noexcept
-      : at_(buffer), end_(buffer ? buffer + size : nullptr), next_(next) {}
+  // (from blocks) is next bytes.
+  arena_resource(unsigned char* buffer, std::size_t size, std::size_t next,
+                 boost::json::memory_resource* blocks = arena_blocks::instance()) noexcept
+      : at_(buffer), end_(buffer ? buffer + size : nullptr), next_(next), blocks_from_(blocks) {}
   ~arena_resource() {
     while (blocks_) {
       block* const next = blocks_->next;
-      arena_blocks::instance()->deallocate(blocks_, blocks_->size);
+      blocks_from_->deallocate(blocks_, blocks_->size);
       blocks_ = next;
     }
   }
@@ -151,7 +137,7 @@ class arena_resource final : public boost::json::memory_resource {
     if (n > static_cast<std::size_t>(-1) / 4) throw std::bad_alloc();
     std::size_t const wanted = n + align;
     std::size_t const size = wanted > next_ ? wanted : next_;
-    void* const memory = arena_blocks::instance()->allocate(sizeof(block) + size);
+    void* const memory = blocks_from_->allocate(sizeof(block) + size);
     blocks_ = ::new (memory) block{blocks_, sizeof(block) + size};
     at_ = reinterpret_cast<unsigned char*>(blocks_ + 1);
     end_ = at_ + size;
@@ -166,6 +152,7 @@ class arena_resource final : public boost::json::memory_resource {
   unsigned char* at_ = nullptr;
   unsigned char* end_ = nullptr;
   std::size_t next_;
+  boost::json::memory_resource* blocks_from_;
   block* blocks_ = nullptr;
 };
 

@@ -1,5 +1,8 @@
 #include <skyrest/http/reply_body.h>
 
+#include <skyrest/http/large_replies.h>
+#include <skyrest/http/reply_limits.h>
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -17,6 +20,12 @@ constexpr std::size_t kSmallest = std::size_t{16} << 10;
 bool ReplyBody::reserve(std::size_t total) {
   if (total >= cap_) return false;
   return total <= capacity_ || resize(total);
+}
+
+bool ReplyBody::admit(std::size_t total) {
+  if (large_ || total < kLargeReplyFrom) return true;
+  large_ = enterLargeReply();
+  return large_;
 }
 
 bool ReplyBody::append(char const* bytes, std::size_t n) {
@@ -58,6 +67,8 @@ void ReplyBody::release() {
   size_ = 0;
   capacity_ = 0;
   givenBack_ = 0;
+  if (large_) leaveLargeReply();
+  large_ = false;
 }
 
 }  // namespace skyrest::http

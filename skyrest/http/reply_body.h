@@ -30,6 +30,10 @@ class ReplyBody {
   bool reserve(std::size_t total);
   // Whether n more bytes keep the body below the cap.
   bool fits(std::size_t n) const { return n < cap_ - size_; }
+  // Whether the body may grow to total bytes: one that reaches kLargeReplyFrom first takes a place
+  // among the large replies (large_replies.h), waiting for one, and keeps it until it is
+  // released. False when no place came free.
+  bool admit(std::size_t total);
   // False, and nothing added, when the body would reach the cap or there is no memory.
   bool append(char const* bytes, std::size_t n);
   // Gives the memory back at once; the body is empty afterwards.
@@ -64,6 +68,7 @@ class ReplyBody {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   std::size_t givenBack_ = 0;
+  bool large_ = false;  // holds a place among the large replies
 };
 
 // The body as the reply callback's stream: it reads the bytes where they are. A request job

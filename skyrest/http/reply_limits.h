@@ -1,6 +1,7 @@
 #pragma once
 // What one reply kept in memory may cost the host: its bytes, and what reading it builds.
 
+#include <chrono>
 #include <cstddef>
 
 namespace skyrest::http {
@@ -18,6 +19,17 @@ inline constexpr std::size_t kInMemoryReplyCap = std::size_t{16} << 20;
 // takes about two thirds of it; the rest of the 128 MiB a reply may cost is left for what the
 // read does not count (the transfer's buffers, the log).
 inline constexpr std::size_t kReplyReadBudget = std::size_t{112} << 20;
+
+// A reply whose body reaches this many bytes is a large one: it takes one of the process's
+// kLargeRepliesAtOnce places before more of it is read (large_replies.h). Smaller replies never
+// wait for one; each is bounded by its own read budget.
+inline constexpr std::size_t kLargeReplyFrom = std::size_t{1} << 20;
+// Three read budgets of large replies at once, plus what the replies waiting for a place hold
+// (a MiB each), stay well within 512 MiB whatever the size of the pools.
+inline constexpr int kLargeRepliesAtOnce = 3;
+// A reply waiting for a place is refused as too large once no large reply has given its place
+// back for this long: the places are then held by handlers that wait themselves.
+inline constexpr std::chrono::milliseconds kLargeReplyStall{5000};
 
 // The status a request job answers with when the body reached the cap, or its read the budget:
 // libcurl's code for a file over its maximum size, whose text the error event carries.

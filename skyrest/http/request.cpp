@@ -28,16 +28,23 @@ struct ReplyContext {
   std::unique_ptr<cMd5> md5;
 };
 
+// A large body waits for its place among the large replies before it grows; one that gets none
+// ends as a body too large to keep.
 bool keep(ReplyContext& context, char const* data, size_t n) {
   if (context.received == 0) {
     // A body whose length is announced is kept in one piece of its size; libcurl has refused
     // one that announces the cap or more before any of it arrived.
     curl_off_t announced = -1;
     if (curl_easy_getinfo(context.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
-        announced > 0)
+        announced > 0) {
+      if (!context.body.admit(static_cast<std::size_t>(announced))) {
+        context.tooLarge = true;
+        return false;
+      }
       context.body.reserve(static_cast<std::size_t>(announced));
+    }
   }
-  if (!context.body.fits(n)) {
+  if (!context.body.fits(n) || !context.body.admit(context.body.size() + n)) {
     context.tooLarge = true;
     return false;
   }

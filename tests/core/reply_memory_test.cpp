@@ -425,3 +425,132 @@ TEST(ReplyBurst, LeavesTheProcessWhereItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every worker of a pool of 15, then of 32, answered at once by a printer list at the cap as the
+// service sends it: together they stay within 512 MiB, every call is answered once with all its
+// printers, and once client and pool are released the process is back within 16 MiB of where it
+// started.
+TEST(ReplyBurst, EveryWorkerAnsweredAtOnceByAListAtTheCapStaysWithinTheBound) {
+  unsigned entries = 0;
+  standin::Reply reply = standin::jsonReply(printerListReply(kPageAtTheCap, entries));
+  reply.delayMs = 300;  // every worker has a call of its own before the first answer leaves
+  for (int workers : {15, 32}) {
+    SCOPED_TRACE(workers);
+    long const start = coretest::residentAfterTrimKiB();
+    long peak = 0;
+    {
+      standin::StandInCloud cloud;
+      cloud_setPrefix(cloud.url("/api").c_str());
+      cloud.route("*", "/api/*", reply);
+      standin::TestTaskPool pool(workers);
+      RecordCounter log;
+      ICloudClient* client = cloud_newCloudClient(&log, &pool);
+      ASSERT_NE(client, nullptr);
+      client->config()->updateToken("tok", 0);
+      long const before = coretest::restartPeak();
+      PrinterFilter const filter{};
+      for (int i = 0; i < workers; ++i) client->printerList(&filter);
+      log.waitAnswers(workers, 300s);
+      std::this_thread::sleep_for(300ms);  // a second answer would show by now
+      peak = coretest::peakKiB() - before;
+      EXPECT_EQ(log.answers, static_cast<unsigned long>(workers));
+      EXPECT_EQ(log.lists, static_cast<unsigned long>(workers));
+      EXPECT_EQ(log.records, static_cast<unsigned long>(workers) * entries);
+      EXPECT_EQ(log.wrong, 0u);
+      for (auto const& e : log.events()) ADD_FAILURE() << "event " << e.type << " code " << std::hex << e.code;
+      client->release();
+      pool.release();
+      cloud_setPrefix("");
+    }
+    long const kept = coretest::residentAfterTrimKiB() - start;
+    std::printf("[ figures  ] %d workers, a printer list of %zu bytes each: peak growth %ld MiB, %ld MiB kept after\n",
+                workers, kPageAtTheCap, peak / kMiB, kept / kMiB);
+    if (kResidentSizesCount) {
+      EXPECT_LE(peak, 512 * kMiB);
+      EXPECT_LE(kept, 16 * kMiB);
+    }
+  }
+}
+
+// Handlers of large lists that wait, each until another call has been answered, as a host that
+// waits inside a handler for another call's answer does. The large replies a process holds at
+// once are held by them; a further large reply waits for memory they hold, and is refused as too
+// large to keep once nothing has moved for a while, which answers the waiting handlers; a small
+// reply meanwhile is answered at once.
+class WaitingHost : public RecordCounter {
+ public:
+  using RecordCounter::event;
+  void event(PrinterResponse const* printers, unsigned n) override {
+    RecordCounter::event(printers, n);
+    std::unique_lock lock(mutex_);
+    ++waiting_;
+    changed_.notify_all();
+    changed_.wait_for(lock, 120s, [&] { return refused_; });
+    --waiting_;
+  }
+  void event(MessageListResponse const* messages, unsigned n, unsigned page, unsigned pages, unsigned total) override {
+    RecordCounter::event(messages, n, page, pages, total);
+    std::lock_guard lock(mutex_);
+    smallWhileHeld_ = waiting_ == held_ && !refused_;
+  }
+  void event(CloudEvent const* e) override {
+    RecordCounter::event(e);
+    std::lock_guard lock(mutex_);
+    refused_ = true;
+    changed_.notify_all();
+  }
+
+  bool waitForWaiting(int count) {
+    std::unique_lock lock(mutex_);
+    held_ = count;
+    return changed_.wait_for(lock, 120s, [&] { return waiting_ == count; });
+  }
+  bool smallWhileHeld() {
+    std::lock_guard lock(mutex_);
+    return smallWhileHeld_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int waiting_ = 0;
+  int held_ = -1;
+  bool refused_ = false;
+  bool smallWhileHeld_ = false;
+};
+
+TEST(ReplyBurst, HandlersThatWaitForAnotherAnswerCannotStallTheOthersForEver) {
+  constexpr int kHolders = 3;  // the large replies a process holds at once
+  standin::StandInCloud cloud;
+  cloud_setPrefix(cloud.url("/api").c_str());
+  unsigned entries = 0;
+  cloud.route("*", "/api/work/printer/getPrinters", standin::jsonReply(printerListReply(std::size_t{2} << 20, entries)));
+  cloud.route("*", "/api/v2/message/getMessages",
+              standin::jsonReply(R"({"code":1,"msg":"ok","pageData":{"page":1,"page_count":1,"total":1},"data":[{}]})"));
+  standin::TestTaskPool pool(8);
+  WaitingHost host;
+  ICloudClient* client = cloud_newCloudClient(&host, &pool);
+  ASSERT_NE(client, nullptr);
+  client->config()->updateToken("tok", 0);
+  PrinterFilter const filter{};
+  for (int i = 0; i < kHolders; ++i) client->printerList(&filter);
+  ASSERT_TRUE(host.waitForWaiting(kHolders));
+  client->printerList(&filter);
+  client->getMessageList(0, 1, 10);
+  EXPECT_TRUE(host.waitAnswers(kHolders + 2, 120s));
+  pool.waitIdle();
+  EXPECT_TRUE(host.smallWhileHeld());
+  EXPECT_EQ(host.lists, static_cast<unsigned long>(kHolders + 1));
+  auto const events = host.events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, static_cast<int>(EventType::PrinterList));
+  EXPECT_EQ(events[0].code, kTooLarge) << std::hex << events[0].code;
+  EXPECT_EQ(host.answers, static_cast<unsigned long>(kHolders + 2));
+  client->release();
+  pool.release();
+  cloud_setPrefix("");
+}
+
+}  // namespace

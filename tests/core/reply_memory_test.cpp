@@ -8,6 +8,7 @@
 #include "resident_memory.h"
 
 #include <skyrest/event_type.h>
+#include <skyrest/http/reply_limits.h>
 #include <skyrest/records/cloud_files.h>
 #include <skyrest/records/messages.h>
 #include <skyrest/records/print_job_lists.h>
@@ -35,7 +36,7 @@ using namespace std::chrono_literals;
 
 constexpr long kMiB = 1024;  // in KiB, as the kernel counts
 // A reply body of this size or more is not kept in memory.
-constexpr std::size_t kReplyCap = 16u << 20;
+constexpr std::size_t kReplyCap = skyrest::http::kInMemoryReplyCap;
 // The code word of a call whose reply was too large: libcurl's code 63, a transport code.
 constexpr int kTooLarge = 0x08000000 | 63;
 constexpr char kJson[] = "application/json; charset=UTF-8";
@@ -167,6 +168,10 @@ RecordCall const kRecordCalls[] = {
 
 class ReplyMemory : public ClientTest {};
 
+// What replies too large to keep may cost when workers of a pool are answered by them at once:
+// each worker holds at most one body, below the cap, and the process a few MiB besides.
+long boundFor(unsigned workers) { return static_cast<long>(workers) * static_cast<long>(kReplyCap >> 10) + 32 * kMiB; }
+
 // As many calls as the client's own pool has workers (one a core), all answered at once by a
 // reply at the cap: one announced by its Content-Length (refused before its body is read), one
 // without a length and one without end (both cut at the cap). Each call gets one event of its
@@ -211,7 +216,7 @@ TEST_F(ReplyMemory, EveryWorkerAnsweredAtOnceByATooLargeReplyGetsOneEventAndStay
     EXPECT_EQ(seen, sent);
     answered = events.size();
     std::printf("[ figures  ] %u workers, replies %s: peak growth %ld MiB\n", workers, kind.name, growth / kMiB);
-    if (kResidentSizesCount) EXPECT_LE(growth, 512 * kMiB);
+    if (kResidentSizesCount) EXPECT_LE(growth, boundFor(workers));
   }
   long const kept = coretest::residentAfterTrimKiB() - start;
   std::printf("[ figures  ] %ld MiB kept after\n", kept / kMiB);

@@ -10,5 +10,6 @@
 #include <reflection/packed_color.h>
 #include <reflection/read_budget.h>
 #include <reflection/reader.h>
+#include <reflection/record_arena.h>
 #include <reflection/release.h>
 #include <reflection/writer.h>

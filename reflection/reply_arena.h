@@ -156,6 +156,16 @@ class arena_resource final : public boost::json::memory_resource {
   block* blocks_ = nullptr;
 };
 
+}  // namespace vl::json::detail
+
+// A value in an arena is dropped without a walk through it: freeing in an arena does nothing.
+template <>
+struct boost::json::is_deallocate_trivial<vl::json::detail::arena_resource> {
+  static constexpr bool value = true;
+};
+
+namespace vl::json::detail {
+
 class reply_arena {
  public:
   explicit reply_arena(std::size_t text_length)

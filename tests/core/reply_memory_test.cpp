@@ -302,6 +302,27 @@ class RecordCounter : public EventLog {
   }
 };
 
+// A stand-in cloud as the configured prefix, and a client with a token on the given pool (its
+// own when null) that reports to log; the client and the prefix go with it.
+template <typename Log>
+struct Session {
+  explicit Session(ITaskPool* pool = nullptr) {
+    cloud_setPrefix(cloud.url("/api").c_str());
+    client = cloud_newCloudClient(&log, pool);
+    if (client) client->config()->updateToken("tok", 0);
+  }
+  ~Session() {
+    if (client) client->release();
+    cloud_setPrefix("");
+  }
+  Session(Session const&) = delete;
+  Session& operator=(Session const&) = delete;
+
+  standin::StandInCloud cloud;
+  Log log;
+  ICloudClient* client = nullptr;
+};
+
 // Lines of warnings and errors among the captured ones.
 std::size_t warningLines(std::vector<velmorin::logger::testing::record> const& records) {
   return std::count_if(records.begin(), records.end(),
@@ -327,12 +348,9 @@ TEST(ReplyShape, AListOfTinyElementsIsRefusedAsTooLargeWithinTheBound) {
       {"fileLists of 0", EventType::FileList, [](ICloudClient* c) { c->fileLists(1, 10, 0, 0, 0); }, "0"},
       {"getMessageList of 0", EventType::MessageList, [](ICloudClient* c) { c->getMessageList(0, 1, 10); }, "0"},
   };
-  standin::StandInCloud cloud;
-  cloud_setPrefix(cloud.url("/api").c_str());
-  RecordCounter log;
-  ICloudClient* client = cloud_newCloudClient(&log, nullptr);
-  ASSERT_NE(client, nullptr);
-  client->config()->updateToken("tok", 0);
+  Session<RecordCounter> session;
+  ASSERT_NE(session.client, nullptr);
+  auto& [cloud, log, client] = session;
   for (auto const& c : cases) {
     SCOPED_TRACE(c.name);
     standin::Reply reply = standin::jsonReply(repeatedList(c.element, kPageAtTheCap));
@@ -358,19 +376,14 @@ TEST(ReplyShape, AListOfTinyElementsIsRefusedAsTooLargeWithinTheBound) {
     EXPECT_EQ(warningLines(capture.records()), 1u);
     if (kResidentSizesCount) EXPECT_LE(growth, 128 * kMiB);
   }
-  client->release();
-  cloud_setPrefix("");
 }
 
 // A printer list just below the cap as the service sends it (about 52,000 printers) reaches the
 // host printer for printer, within what one reply may cost.
 TEST(LargeList, APrinterListAtTheCapDecodesWithinTheBound) {
-  standin::StandInCloud cloud;
-  cloud_setPrefix(cloud.url("/api").c_str());
-  RecordCounter log;
-  ICloudClient* client = cloud_newCloudClient(&log, nullptr);
-  ASSERT_NE(client, nullptr);
-  client->config()->updateToken("tok", 0);
+  Session<RecordCounter> session;
+  ASSERT_NE(session.client, nullptr);
+  auto& [cloud, log, client] = session;
   unsigned entries = 0;
   cloud.route("*", "/api/*", standin::jsonReply(printerListReply(kPageAtTheCap, entries)));
   long const before = coretest::restartPeak();
@@ -385,8 +398,6 @@ TEST(LargeList, APrinterListAtTheCapDecodesWithinTheBound) {
   std::printf("[ figures  ] printer list of %zu bytes, %u printers: peak growth %ld MiB\n", kPageAtTheCap, entries,
               growth / kMiB);
   if (kResidentSizesCount) EXPECT_LE(growth, 128 * kMiB);
-  client->release();
-  cloud_setPrefix("");
 }
 
 // Sixteen host workers each decode a list of 1.3 MB at once; once malloc has given back what it
@@ -446,14 +457,11 @@ TEST(ReplyBurst, EveryWorkerAnsweredAtOnceByAListAtTheCapStaysWithinTheBound) {
     long const start = coretest::residentAfterTrimKiB();
     long peak = 0;
     {
-      standin::StandInCloud cloud;
-      cloud_setPrefix(cloud.url("/api").c_str());
-      cloud.route("*", "/api/*", reply);
       standin::TestTaskPool pool(workers);
-      RecordCounter log;
-      ICloudClient* client = cloud_newCloudClient(&log, &pool);
-      ASSERT_NE(client, nullptr);
-      client->config()->updateToken("tok", 0);
+      Session<RecordCounter> session(&pool);
+      ASSERT_NE(session.client, nullptr);
+      auto& [cloud, log, client] = session;
+      cloud.route("*", "/api/*", reply);
       long const before = coretest::restartPeak();
       PrinterFilter const filter{};
       for (int i = 0; i < workers; ++i) client->printerList(&filter);
@@ -465,9 +473,6 @@ TEST(ReplyBurst, EveryWorkerAnsweredAtOnceByAListAtTheCapStaysWithinTheBound) {
       EXPECT_EQ(log.records, static_cast<unsigned long>(workers) * entries);
       EXPECT_EQ(log.wrong, 0u);
       for (auto const& e : log.events()) ADD_FAILURE() << "event " << e.type << " code " << std::hex << e.code;
-      client->release();
-      pool.release();
-      cloud_setPrefix("");
     }
     long const kept = coretest::residentAfterTrimKiB() - start;
     std::printf("[ figures  ] %d workers, a printer list of %zu bytes each: peak growth %ld MiB, %ld MiB kept after\n",
@@ -528,17 +533,14 @@ class WaitingHost : public RecordCounter {
 
 TEST(ReplyBurst, HandlersThatWaitForAnotherAnswerCannotStallTheOthersForEver) {
   constexpr int kHolders = 3;  // the large replies a process holds at once
-  standin::StandInCloud cloud;
-  cloud_setPrefix(cloud.url("/api").c_str());
+  standin::TestTaskPool pool(8);
+  Session<WaitingHost> session(&pool);
+  ASSERT_NE(session.client, nullptr);
+  auto& [cloud, host, client] = session;
   unsigned entries = 0;
   cloud.route("*", "/api/work/printer/getPrinters", standin::jsonReply(printerListReply(std::size_t{2} << 20, entries)));
   cloud.route("*", "/api/v2/message/getMessages",
               standin::jsonReply(R"({"code":1,"msg":"ok","pageData":{"page":1,"page_count":1,"total":1},"data":[{}]})"));
-  standin::TestTaskPool pool(8);
-  WaitingHost host;
-  ICloudClient* client = cloud_newCloudClient(&host, &pool);
-  ASSERT_NE(client, nullptr);
-  client->config()->updateToken("tok", 0);
   PrinterFilter const filter{};
   for (int i = 0; i < kHolders; ++i) client->printerList(&filter);
   ASSERT_TRUE(host.waitForWaiting(kHolders));
@@ -553,9 +555,6 @@ TEST(ReplyBurst, HandlersThatWaitForAnotherAnswerCannotStallTheOthersForEver) {
   EXPECT_EQ(events[0].type, static_cast<int>(EventType::PrinterList));
   EXPECT_EQ(events[0].code, kTooLarge) << std::hex << events[0].code;
   EXPECT_EQ(host.answers, static_cast<unsigned long>(kHolders + 2));
-  client->release();
-  pool.release();
-  cloud_setPrefix("");
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 // server's bytes stay in the socket). The process's pools, whatever their size, so hold at most
 // that many read budgets of large replies at once; smaller replies never wait.
 //
-// A wait ends without a place only when no reply has left its place for kLargeReplyStall: while
-// the large replies go on, a reply waits as long as it takes, but one whose place is held by
-// handlers that themselves wait (for the answer of another call, say) is refused, as a reply too
-// large to keep, rather than waiting for ever.
+// A wait ends without a place only when, for kLargeReplyStall, no large reply has left its place
+// and none has received a byte: while the large replies go on, however slowly their bytes come,
+// a reply waits as long as it takes, but one whose places are held by handlers that themselves
+// wait (for the answer of another call, say) is refused, as a reply too large to keep, rather
+// than waiting for ever.
 
 namespace skyrest::http {
 
@@ -16,5 +17,7 @@ namespace skyrest::http {
 bool enterLargeReply();
 // Gives back a place taken by enterLargeReply.
 void leaveLargeReply();
+// Tells the waiting replies that a reply holding a place still receives its body.
+void largeReplyMoved() noexcept;
 
 }  // namespace skyrest::http

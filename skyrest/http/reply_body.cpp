@@ -36,6 +36,7 @@ bool ReplyBody::append(char const* bytes, std::size_t n) {
   if (needed > capacity_ && !resize(std::min(std::max({needed, 2 * capacity_, kSmallest}), cap_ - 1))) return false;
   std::memcpy(bytes_ + size_, bytes, n);
   size_ = needed;
+  if (large_) largeReplyMoved();
   return true;
 }
 

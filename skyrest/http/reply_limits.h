@@ -28,7 +28,8 @@ inline constexpr std::size_t kLargeReplyFrom = std::size_t{1} << 20;
 // (a MiB each), stay well within 512 MiB whatever the size of the pools.
 inline constexpr int kLargeRepliesAtOnce = 3;
 // A reply waiting for a place is refused as too large once no large reply has given its place
-// back for this long: the places are then held by handlers that wait themselves.
+// back or received a byte for this long: the places are then held by handlers that wait
+// themselves.
 inline constexpr std::chrono::milliseconds kLargeReplyStall{5000};
 
 // The status a request job answers with when the body reached the cap, or its read the budget:

@@ -484,6 +484,28 @@ TEST(ReplyBurst, EveryWorkerAnsweredAtOnceByAListAtTheCapStaysWithinTheBound) {
   }
 }
 
+// Large replies whose bodies come slowly hold their places for longer than a stall, but they
+// still receive: a reply waiting for a place waits for them, and every call gets its records.
+TEST(ReplyBurst, AReplyWaitsForLargeRepliesThatAreSlowToArrive) {
+  constexpr int kCalls = 4;  // one more than the large replies a process holds at once
+  standin::TestTaskPool pool(kCalls);
+  Session<RecordCounter> session(&pool);
+  ASSERT_NE(session.client, nullptr);
+  auto& [cloud, log, client] = session;
+  unsigned entries = 0;
+  standin::Reply reply = standin::jsonReply(printerListReply(std::size_t{2} << 20, entries));
+  reply.trickleBytes = 64 << 10;  // a body takes over 6 s
+  reply.trickleMs = 200;
+  cloud.route("*", "/api/*", reply);
+  PrinterFilter const filter{};
+  for (int i = 0; i < kCalls; ++i) client->printerList(&filter);
+  EXPECT_TRUE(log.waitAnswers(kCalls, 120s));
+  pool.waitIdle();
+  EXPECT_EQ(log.lists, static_cast<unsigned long>(kCalls));
+  EXPECT_EQ(log.records, static_cast<unsigned long>(kCalls) * entries);
+  for (auto const& e : log.events()) ADD_FAILURE() << "event " << e.type << " code " << std::hex << e.code;
+}
+
 // Handlers of large lists that wait, each until another call has been answered, as a host that
 // waits inside a handler for another call's answer does. The large replies a process holds at
 // once are held by them; a further large reply waits for memory they hold, and is refused as too

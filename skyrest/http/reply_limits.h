@@ -16,8 +16,8 @@ inline constexpr std::size_t kInMemoryReplyCap = std::size_t{16} << 20;
 // their texts and arrays. Bytes bound what arrives, not what it becomes (a list of `0` elements
 // is one full record per two bytes, a compressed body a thousand times its wire size); a reply
 // whose read would pass this is refused as one that passed the cap. A realistic page at the cap
-// takes about two thirds of it; the rest of the 128 MiB a reply may cost is left for what the
-// read does not count (the transfer's buffers, the log).
+// stays well within it; the rest of the 128 MiB a reply may cost is left for what the read does
+// not count (the transfer's buffers, the log).
 inline constexpr std::size_t kReplyReadBudget = std::size_t{112} << 20;
 
 // A reply whose body reaches this many bytes is a large one: it takes one of the process's

@@ -449,8 +449,11 @@ namespace {
 // printers, and once client and pool are released the process is back within 16 MiB of where it
 // started.
 TEST(ReplyBurst, EveryWorkerAnsweredAtOnceByAListAtTheCapStaysWithinTheBound) {
+  // Under the sanitizers, which read many times slower, smaller pages (still large replies):
+  // the last of 32 waiting replies would otherwise wait longer than the server keeps it.
+  std::size_t const page = kResidentSizesCount ? kPageAtTheCap : std::size_t{2} << 20;
   unsigned entries = 0;
-  standin::Reply reply = standin::jsonReply(printerListReply(kPageAtTheCap, entries));
+  standin::Reply reply = standin::jsonReply(printerListReply(page, entries));
   reply.delayMs = 300;  // every worker has a call of its own before the first answer leaves
   for (int workers : {15, 32}) {
     SCOPED_TRACE(workers);
@@ -476,7 +479,7 @@ TEST(ReplyBurst, EveryWorkerAnsweredAtOnceByAListAtTheCapStaysWithinTheBound) {
     }
     long const kept = coretest::residentAfterTrimKiB() - start;
     std::printf("[ figures  ] %d workers, a printer list of %zu bytes each: peak growth %ld MiB, %ld MiB kept after\n",
-                workers, kPageAtTheCap, peak / kMiB, kept / kMiB);
+                workers, page, peak / kMiB, kept / kMiB);
     if (kResidentSizesCount) {
       EXPECT_LE(peak, 512 * kMiB);
       EXPECT_LE(kept, 16 * kMiB);

@@ -2,13 +2,16 @@
 // json_to_value: one JSON value into one record member, chosen by the member's type. A
 // converter never throws for a fault of the value: it logs (within the lines its read may write,
 // log.h), leaves the member as its rule says, and returns whether the member received a
-// converted value. Only running out of memory leaves a converter as an exception, for the
-// record reader to clean up after.
+// converted value. Only running out of memory, or of the read's budget (read_budget.h), leaves a
+// converter as an exception, for the record reader to clean up after. Every block a converter
+// allocates is counted into the budget before it is allocated.
 
 #include <reflection/json_record.h>
 #include <reflection/log.h>
 #include <reflection/member_kinds.h>
 #include <reflection/numbers.h>
+#include <reflection/read_budget.h>
+#include <reflection/record_arena.h>
 
 #include <boost/json/error.hpp>
 #include <boost/json/value.hpp>
@@ -40,8 +43,15 @@ inline bool read_text(boost::json::value const& value, char*& member) {
     log_refused(boost::json::error::not_string, value, VL_JSON_HERE("json_to_value"));
     return false;
   }
-  // strdup ends the copy at an embedded NUL, as a C text must; a failed copy stores null.
-  member = ::strdup(value.get_string().c_str());
+  auto const& text = value.get_string();
+  // Either copy ends at an embedded NUL, as a C text must.
+  if (record_arena* const arena = record_arena::current()) {
+    member = arena->copy_text(text.c_str());
+    return true;
+  }
+  charge(heap_block(text.size() + 1));
+  // A failed copy stores null.
+  member = ::strdup(text.c_str());
   return true;
 }
 
@@ -51,6 +61,8 @@ inline bool read_text(boost::json::value const& value, std::string& member) {
     return false;
   }
   auto const& text = value.get_string();
+  // Beyond the 15 characters a string holds in itself it takes a block.
+  if (text.size() > 15) charge(heap_block(text.size() + 1));
   member.assign(text.data(), text.size());
   return true;
 }
@@ -91,7 +103,7 @@ inline bool read_color(boost::json::value const& value, PackedColor& member) {
   return true;
 }
 
-// The block is sized by the JSON array itself, so the reply's own size bounds it. Pointer and
+// The block is sized by the JSON array itself and counted before it is allocated. Pointer and
 // count are stored before any item is read, so an item that fails (or an exception) leaves a
 // member the release code can walk.
 template <typename T>
@@ -101,11 +113,33 @@ bool read_array(boost::json::value const& value, ArrayWrapper<T>& member) {
     return false;
   }
   auto const& items = value.get_array();
-  member.data = new T[items.size()]();
+  if (record_arena* const arena = record_arena::current()) {
+    member.data = arena->new_block<T>(items.size());
+  } else {
+    charge_elements(items.size(), sizeof(T));
+    member.data = new T[items.size()]();
+  }
   member.count = items.size();
   // A refused item leaves its slot as the block started it (0, null, a fresh record).
   for (std::size_t i = 0; i < items.size(); ++i) json_to_value(items[i], member.data[i]);
   return true;
+}
+
+// Makes room in a list for count elements in all. While records are read into an arena, a list
+// of a MiB or more gets room for at least 32 MiB: malloc's threshold for mapping a block of its
+// own never rises above that, so the block is mapped and given back to the system when the list
+// goes, rather than left in the heap of the worker that read it. Only the pages the elements
+// fill take memory, and only those are counted.
+template <typename T, typename A>
+void make_room(std::vector<T, A>& list, std::size_t count) {
+  if (list.capacity() >= count) return;
+  charge_elements(count, sizeof(T));
+  constexpr std::size_t large = std::size_t{1} << 20;
+  constexpr std::size_t always_mapped = std::size_t{32} << 20;
+  if (record_arena::current() && count >= large / sizeof(T) && count < always_mapped / sizeof(T) + 1)
+    list.reserve(always_mapped / sizeof(T) + 1);
+  else
+    list.reserve(count);
 }
 
 template <typename T, typename A>
@@ -115,6 +149,7 @@ bool read_list(boost::json::value const& value, std::vector<T, A>& member) {
     return false;
   }
   auto const& items = value.get_array();
+  make_room(member, items.size());
   member.resize(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) json_to_value(items[i], member[i]);
   return true;

@@ -2,10 +2,12 @@
 // The record reader: a JSON value into a record, member by member and by name. Missing or null
 // keys zero their member, unknown keys are ignored, and a member that cannot be converted is
 // logged and never stops the others. Each load_from_json is one read: its refused members write
-// a few lines, then one with how many more there were (log.h).
+// a few lines, then one with how many more there were (log.h). A read its budget ends
+// (read_budget.h) fails as one that ran out of memory, with one warning line.
 
 #include <reflection/converters.h>
 #include <reflection/log.h>
+#include <reflection/read_budget.h>
 #include <reflection/release.h>
 #include <reflection/reply_arena.h>
 
@@ -107,6 +109,13 @@ void read_member(key_finder& keys, boost::json::string_view name, T& member, boo
   read_member_value(keys, name, member, &step);
 }
 
+// Releases what a read built in a record, unless it was built in a record arena, which keeps it
+// until the arena goes.
+template <typename T>
+void release_read(T& record) noexcept {
+  if (!record_arena::current()) free_memory(record);
+}
+
 // The working record starts value-initialised (declared defaults, everything else zero). If
 // the read is ended by an exception (memory), what the working record already holds is
 // released before the exception goes on, so nothing leaks on the way out.
@@ -129,10 +138,16 @@ T read_record(boost::json::value const& value) {
       read_member(keys, key, record.*member.pointer, tracing);
     });
   } catch (...) {
-    free_memory(record);
+    release_read(record);
     throw;
   }
   return record;
+}
+
+// The one line of a read its budget ended (read_budget.h): a warning, since nothing was wrong
+// with the text as JSON.
+inline void log_over_budget(source_loc const& where, char const* type) {
+  log_line(level_enum::warn, where, "load_from_json refused {1}, msg={0}", read_budget_exceeded().what(), type);
 }
 
 }  // namespace detail
@@ -148,6 +163,8 @@ bool load_from_json(T& out, boost::json::value const& value,
   try {
     out = detail::read_record<T>(value);
     return true;
+  } catch (read_budget_exceeded const&) {
+    detail::log_over_budget(where, typeid(T).name());
   } catch (std::exception const& e) {
     detail::log_line(velmorin::logger::err, where,
                      "load_from_json failed for {1}, msg={0}", e.what(), typeid(T).name());
@@ -177,9 +194,11 @@ bool load_from_json(std::vector<T, A>& out, boost::json::value const& value,
       return false;
     }
     auto const& items = value.get_array();
-    out.reserve(before + items.size());
+    detail::make_room(out, before + items.size());
     for (auto const& item : items) out.push_back(detail::read_record<T>(item));
     return true;
+  } catch (read_budget_exceeded const&) {
+    detail::log_over_budget(where, typeid(std::vector<T, A>).name());
   } catch (std::exception const& e) {
     detail::log_line(velmorin::logger::err, where,
                      "load_from_json failed for {1}, msg={0}", e.what(),
@@ -189,7 +208,7 @@ bool load_from_json(std::vector<T, A>& out, boost::json::value const& value,
                      "load_from_json failed for {1}, msg={0}", "unknown exception",
                      typeid(std::vector<T, A>).name());
   }
-  for (std::size_t i = before; i < out.size(); ++i) free_memory(out[i]);
+  for (std::size_t i = before; i < out.size(); ++i) detail::release_read(out[i]);
   out.resize(before);
   return false;
 }
@@ -208,7 +227,8 @@ inline constexpr std::size_t parse_step = std::size_t{1} << 20;
 inline boost::json::value parse_in_steps(char const* text, std::size_t length, boost::json::storage_ptr storage,
                                          text_passed passed, boost::json::error_code& code) {
   unsigned char stack[BOOST_JSON_STACK_BUFFER_SIZE];
-  boost::json::stream_parser parser({}, {}, stack);
+  // The parser's stack holds every element of an array until the array ends: counted too.
+  boost::json::stream_parser parser(mapped_blocks::instance(), {}, stack);
   parser.reset(std::move(storage));
   for (std::size_t done = 0; text && done < length && !code;) {
     std::size_t const n = std::min(length - done, parse_step);
@@ -244,6 +264,8 @@ void load_from_json(R& out, char const* text, std::size_t length, text_passed pa
       return;
     }
     out = detail::read_record<R>(value);
+  } catch (read_budget_exceeded const&) {
+    detail::log_over_budget(VL_JSON_HERE("load_from_json"), typeid(R).name());
   } catch (boost::system::system_error const& e) {
     detail::log_line(velmorin::logger::err, VL_JSON_HERE("load_from_json"),
                      "load_from_json failed for {3},errno={1}, msg={0}", e.code().message(),

@@ -8,6 +8,8 @@
 #include <reflection/describe_record.h>
 #include <reflection/json_record.h>
 #include <reflection/packed_color.h>
+#include <reflection/read_budget.h>
 #include <reflection/reader.h>
+#include <reflection/record_arena.h>
 #include <reflection/release.h>
 #include <reflection/writer.h>

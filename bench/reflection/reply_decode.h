@@ -1,10 +1,12 @@
 #pragma once
 // What the decode benchmarks measure of ours: a whole reply read into its records and released,
-// as a reply handler does. A text that does not decode skips the benchmark instead of timing
-// the failure path.
+// as a reply handler does (within the reply's read budget, its records in an arena of its own
+// that goes as one). A text that does not decode skips the benchmark instead of timing the
+// failure path.
 
 #include <reflection/reflection.h>
 #include <skyrest/detail/records/envelope.h>
+#include <skyrest/http/reply_limits.h>
 
 #include <benchmark/benchmark.h>
 
@@ -26,10 +28,14 @@ void decodeAndRelease(benchmark::State& state, std::string const& text) {
     }
   }
   for (auto _ : state) {
+    vl::json::record_arena arena(text.size());
     ResponseBase<T> reply{};
-    vl::json::load_from_json(reply, text.data(), text.size());
+    {
+      vl::json::read_budget budget(skyrest::http::kReplyReadBudget, text.size());
+      vl::json::record_arena::reading const reading(arena);
+      vl::json::load_from_json(reply, text.data(), text.size());
+    }
     benchmark::DoNotOptimize(reply.code);
-    vl::json::free_memory(reply.data);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }

@@ -1,14 +1,16 @@
 #include <skypush/protocol/router.h>
 
 #include <reflection/log.h>
+#include <reflection/read_budget.h>
+#include <reflection/reader.h>
+#include <reflection/reply_arena.h>
 #include <skypush/log.h>
 #include <skypush/protocol/envelope.h>
 #include <skypush/protocol/payload_excerpt.h>
 
-#include <boost/json/monotonic_resource.hpp>
-#include <boost/json/parse.hpp>
 #include <boost/json/value.hpp>
 
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -16,6 +18,13 @@
 namespace Velmorin::SkyPush {
 
 namespace {
+
+// What decoding one message may hold at once: its parsed value (with the parser's stack) and its
+// report records. The reports printers send are a few KiB, and a MiB of boxes, more than any
+// printer sends, takes under 10 MiB; bytes alone bound nothing (16 MiB of `0` elements would be
+// eight million box records). A message that would pass it is dropped as a malformed one is, with
+// one warning line, and costs at most 64 MiB at its peak.
+constexpr std::size_t kMessageBudget = std::size_t{48} << 20;
 
 // Room for the event's texts of most messages, and their release however the route ends, a
 // throw included.
@@ -35,13 +44,16 @@ std::optional<boost::json::value> parseJson(bool tracing, std::string_view topic
   if (tracing) SKYPUSH_TRACE_IN("load json now len: {}", payload.size());
   try {
     boost::system::error_code error;
-    boost::json::value message = boost::json::parse(payload, error, std::move(storage));
+    boost::json::value message =
+        vl::json::detail::parse_in_steps(payload.data(), payload.size(), std::move(storage), nullptr, error);
     if (!error) {
       if (tracing) SKYPUSH_TRACE_OUT("");
       return message;
     }
     SKYPUSH_LOG(err, "parse_json failed for topic {}, errno={}, msg={} : {}", topic, error.value(), error.message(),
                 PayloadExcerpt{payload});
+  } catch (vl::json::read_budget_exceeded const& refusal) {
+    SKYPUSH_LOG(warn, "parse_json refused for topic {}, msg={}, size={}", topic, refusal.what(), payload.size());
   } catch (std::exception const& failure) {
     SKYPUSH_LOG(err, "parse_json failed for topic {}, msg={} : {}", topic, failure.what(), PayloadExcerpt{payload});
   }
@@ -114,9 +126,11 @@ bool HandlerRouter::Router(const char* topic, const char* payload, std::uint32_t
   bool const tracing = log::enabled(velmorin::logger::trace);
   if (tracing) SKYPUSH_TRACE_IN("recv topic:{}, payload:{}", topic, text);
 
+  // Everything the message's decoding builds from here on is counted, and stops at the budget.
+  vl::json::read_budget budget(kMessageBudget);
   // Most envelopes fit here, so parsing them allocates nothing.
   unsigned char buffer[4096];
-  boost::json::monotonic_resource resource(buffer, sizeof buffer);
+  vl::json::detail::arena_resource resource(buffer, sizeof buffer, 2 * sizeof buffer);
   auto const message = parseJson(tracing, topic, text, &resource);
   if (!message) return false;
 

@@ -1,5 +1,8 @@
 #include <skyrest/http/reply_body.h>
 
+#include <skyrest/http/large_replies.h>
+#include <skyrest/http/reply_limits.h>
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -19,6 +22,12 @@ bool ReplyBody::reserve(std::size_t total) {
   return total <= capacity_ || resize(total);
 }
 
+bool ReplyBody::admit(std::size_t total) {
+  if (large_ || total < kLargeReplyFrom) return true;
+  large_ = enterLargeReply();
+  return large_;
+}
+
 bool ReplyBody::append(char const* bytes, std::size_t n) {
   if (n == 0) return true;
   if (!fits(n)) return false;
@@ -27,6 +36,7 @@ bool ReplyBody::append(char const* bytes, std::size_t n) {
   if (needed > capacity_ && !resize(std::min(std::max({needed, 2 * capacity_, kSmallest}), cap_ - 1))) return false;
   std::memcpy(bytes_ + size_, bytes, n);
   size_ = needed;
+  if (large_) largeReplyMoved();
   return true;
 }
 
@@ -58,6 +68,8 @@ void ReplyBody::release() {
   size_ = 0;
   capacity_ = 0;
   givenBack_ = 0;
+  if (large_) leaveLargeReply();
+  large_ = false;
 }
 
 }  // namespace skyrest::http

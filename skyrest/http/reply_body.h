@@ -30,20 +30,27 @@ class ReplyBody {
   bool reserve(std::size_t total);
   // Whether n more bytes keep the body below the cap.
   bool fits(std::size_t n) const { return n < cap_ - size_; }
+  // Whether the body may grow to total bytes: one that reaches kLargeReplyFrom first takes a place
+  // among the large replies (large_replies.h), waiting for one, and keeps it until it is
+  // released. False when no place came free.
+  bool admit(std::size_t total);
   // False, and nothing added, when the body would reach the cap or there is no memory.
   bool append(char const* bytes, std::size_t n);
   // Gives the memory back at once; the body is empty afterwards.
   void release();
 
   // Gives back the pages of a body in pages of its own that lie wholly before offset; their
-  // bytes read as zero afterwards. A body on the heap keeps its bytes.
-  void giveBackBefore(std::size_t offset) {
+  // bytes read as zero afterwards. A body on the heap keeps its bytes. Returns how many bytes
+  // went back now.
+  std::size_t giveBackBefore(std::size_t offset) {
     static std::size_t const page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    if (!mapped()) return;
+    if (!mapped()) return 0;
     std::size_t const whole = std::min(offset, size_) / page * page;
-    if (whole <= givenBack_) return;
+    if (whole <= givenBack_) return 0;
     madvise(bytes_ + givenBack_, whole - givenBack_, MADV_DONTNEED);
+    std::size_t const back = whole - givenBack_;
     givenBack_ = whole;
+    return back;
   }
 
   char* data() { return bytes_; }
@@ -61,6 +68,7 @@ class ReplyBody {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   std::size_t givenBack_ = 0;
+  bool large_ = false;  // holds a place among the large replies
 };
 
 // The body as the reply callback's stream: it reads the bytes where they are. A request job
@@ -88,9 +96,10 @@ class HandingOn {
   HandingOn& operator=(HandingOn const&) = delete;
 
   // The reader has parsed the first `passed` bytes of text; nothing happens unless text is the
-  // body handed on here.
-  static void parsed(char const* text, std::size_t passed) {
-    if (current_ && current_->data() == text) current_->giveBackBefore(passed);
+  // body handed on here. Returns how many bytes of it went back now.
+  static std::size_t parsed(char const* text, std::size_t passed) {
+    if (current_ && current_->data() == text) return current_->giveBackBefore(passed);
+    return 0;
   }
 
  private:

@@ -5,6 +5,7 @@
 #include <skyrest/http/redirect_guard.h>
 #include <skyrest/http/reply_body.h>
 #include <skyrest/http/reply_encoding.h>
+#include <skyrest/http/reply_limits.h>
 
 #include <common/hex.h>
 #include <common/md5.h>
@@ -16,11 +17,8 @@
 
 namespace {
 
-// The largest reply body kept in memory is one byte below this: well above the largest page of
-// a list or profile the service sends (lists come in pages the caller sizes), far below what
-// would hurt the host when every worker of a pool is answered at once. Bodies meant to be large
-// go to an output stream.
-constexpr std::size_t kInMemoryReplyCap = std::size_t{16} << 20;
+using skyrest::http::kInMemoryReplyCap;
+static_assert(skyrest::http::kReplyTooLarge == CURLE_FILESIZE_EXCEEDED);
 
 struct ReplyContext {
   CURL* handle = nullptr;
@@ -31,16 +29,23 @@ struct ReplyContext {
   std::unique_ptr<cMd5> md5;
 };
 
+// A large body waits for its place among the large replies before it grows; one that gets none
+// ends as a body too large to keep.
 bool keep(ReplyContext& context, char const* data, size_t n) {
   if (context.received == 0) {
     // A body whose length is announced is kept in one piece of its size; libcurl has refused
     // one that announces the cap or more before any of it arrived.
     curl_off_t announced = -1;
     if (curl_easy_getinfo(context.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
-        announced > 0)
+        announced > 0) {
+      if (!context.body.admit(static_cast<std::size_t>(announced))) {
+        context.tooLarge = true;
+        return false;
+      }
       context.body.reserve(static_cast<std::size_t>(announced));
+    }
   }
-  if (!context.body.fits(n)) {
+  if (!context.body.fits(n) || !context.body.admit(context.body.size() + n)) {
     context.tooLarge = true;
     return false;
   }

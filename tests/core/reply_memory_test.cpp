@@ -1,16 +1,27 @@
 // What replies may cost the host's memory: replies too large for memory are refused on every
-// worker at once within a bound, each call still answered once; a large list still decodes to
-// its records in a few times its size; and after a burst the process gives its memory back.
-// Resident sizes are the kernel's (VmRSS, VmHWM); nothing here measures time.
+// worker at once within a bound, each call still answered once; a reply below the cap whose
+// records would cost too much is refused the same way, however few bytes it took on the wire; a
+// large list still decodes to its records in a few times its size; and after a burst the process
+// gives its memory back. Resident sizes are the kernel's (VmRSS, VmHWM); nothing here measures
+// time.
 #include "client_fixture.h"
 #include "resident_memory.h"
 
 #include <skyrest/event_type.h>
+#include <skyrest/http/reply_limits.h>
+#include <skyrest/records/cloud_files.h>
+#include <skyrest/records/messages.h>
 #include <skyrest/records/print_job_lists.h>
+#include <skyrest/records/printer_list.h>
+#include <skyrest/records/printer_requests.h>
+
+#include <support/stand_in_cloud.h>
+#include <tracekit/capture.h>
 
 #include <support/test_task_pool.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -25,7 +36,7 @@ using namespace std::chrono_literals;
 
 constexpr long kMiB = 1024;  // in KiB, as the kernel counts
 // A reply body of this size or more is not kept in memory.
-constexpr std::size_t kReplyCap = 16u << 20;
+constexpr std::size_t kReplyCap = skyrest::http::kInMemoryReplyCap;
 // The code word of a call whose reply was too large: libcurl's code 63, a transport code.
 constexpr int kTooLarge = 0x08000000 | 63;
 constexpr char kJson[] = "application/json; charset=UTF-8";
@@ -64,6 +75,42 @@ std::string taskListReply(std::size_t bytes, unsigned& entries) {
     items += taskEntry(entries++);
   }
   return text + std::to_string(entries) + R"(},"data":[)" + items + "]}";
+}
+
+// Entry i of the printer list as the service sends it: the members a list shows, each text its
+// own, the function ids of its type and its firmware state (about 320 bytes).
+std::string printerEntry(unsigned i) {
+  std::string const n = std::to_string(1000000 + i);
+  return R"({"id":)" + n + R"(,"device_status":1,"status":1,)"
+         R"("name":"Workshop printer )" + n + R"(","key":"a94a8fe5ccb19ba6)" + n + R"(","model":"VX-200 Pro",)"
+         R"("img":"https://img.example.invalid/p/)" + n + R"(.png","type":"fdm","machine_mac":"aa:bb:cc:)" +
+         n + R"(","type_function_ids":[1,2,3,4],"version":{"firmware_version":"1.2.3","target_version":"1.2.4"}})";
+}
+
+// A printer list of at least bytes bytes; entries gives its count.
+std::string printerListReply(std::size_t bytes, unsigned& entries) {
+  std::string text = R"({"code":1,"msg":"ok","data":[)";
+  entries = 0;
+  while (text.size() < bytes) {
+    if (entries) text += ',';
+    text += printerEntry(entries++);
+  }
+  return text + "]}";
+}
+
+// A list reply whose data holds element again and again, bytes long in all: what a hostile
+// cloud sends, gzip-compressed to a few KB.
+std::string repeatedList(std::string const& element, std::size_t bytes) {
+  std::string text = R"({"code":1,"msg":"ok","pageData":{"page":1,"page_count":1,"total":1},"data":[)";
+  std::string const tail = "]}";
+  text.reserve(bytes);
+  while (text.size() + element.size() + 1 + tail.size() <= bytes) {
+    text += element;
+    text += ',';
+  }
+  text.back() = ']';
+  text += '}';
+  return text;
 }
 
 // Checks every entry of a print-task list page where it is delivered, keeping nothing of it.
@@ -121,6 +168,10 @@ RecordCall const kRecordCalls[] = {
 
 class ReplyMemory : public ClientTest {};
 
+// What replies too large to keep may cost when workers of a pool are answered by them at once:
+// each worker holds at most one body, below the cap, and the process a few MiB besides.
+long boundFor(unsigned workers) { return static_cast<long>(workers) * static_cast<long>(kReplyCap >> 10) + 32 * kMiB; }
+
 // As many calls as the client's own pool has workers (one a core), all answered at once by a
 // reply at the cap: one announced by its Content-Length (refused before its body is read), one
 // without a length and one without end (both cut at the cap). Each call gets one event of its
@@ -165,7 +216,7 @@ TEST_F(ReplyMemory, EveryWorkerAnsweredAtOnceByATooLargeReplyGetsOneEventAndStay
     EXPECT_EQ(seen, sent);
     answered = events.size();
     std::printf("[ figures  ] %u workers, replies %s: peak growth %ld MiB\n", workers, kind.name, growth / kMiB);
-    if (kResidentSizesCount) EXPECT_LE(growth, 512 * kMiB);
+    if (kResidentSizesCount) EXPECT_LE(growth, boundFor(workers));
   }
   long const kept = coretest::residentAfterTrimKiB() - start;
   std::printf("[ figures  ] %ld MiB kept after\n", kept / kMiB);
@@ -211,6 +262,144 @@ TEST(LargeList, DecodesToTheSameRecordsWithinFourTimesItsSize) {
   cloud_setPrefix("");
 }
 
+// Counts the records the list overloads deliver; the printers are checked against printerEntry.
+class RecordCounter : public EventLog {
+ public:
+  using EventLog::event;
+  void event(PrinterResponse const* printers, unsigned n) override {
+    for (unsigned i = 0; i < n; ++i) {
+      PrinterResponse const& p = printers[i];
+      std::string const id = std::to_string(1000000 + i);
+      bool const same = p.id == static_cast<int>(1000000 + i) && TaskListLog::text(p.name) == "Workshop printer " + id &&
+                        TaskListLog::text(p.key) == "a94a8fe5ccb19ba6" + id && p.type_function_ids.count == 4 &&
+                        p.type_function_ids.data[3] == 4 && TaskListLog::text(p.version.target_version) == "1.2.4";
+      if (!same) ++wrong;
+    }
+    delivered(n);
+  }
+  void event(FileInfoResponse const*, unsigned n, unsigned, unsigned, unsigned) override { delivered(n); }
+  void event(MessageListResponse const*, unsigned n, unsigned, unsigned, unsigned) override { delivered(n); }
+
+  void event(CloudEvent const* e) override {
+    EventLog::event(e);
+    ++answers;
+  }
+
+  // Whether there were at least count answers (events and lists) within the wait.
+  bool waitAnswers(unsigned long count, std::chrono::milliseconds wait = 120s) {
+    auto const end = std::chrono::steady_clock::now() + wait;
+    while (answers < count && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+    return answers >= count;
+  }
+
+  std::atomic<unsigned long> records{0}, lists{0}, wrong{0}, answers{0};
+
+ private:
+  void delivered(unsigned n) {
+    records += n;
+    ++lists;
+    ++answers;
+  }
+};
+
+// A stand-in cloud as the configured prefix, and a client with a token on the given pool (its
+// own when null) that reports to log; the client and the prefix go with it.
+template <typename Log>
+struct Session {
+  explicit Session(ITaskPool* pool = nullptr) {
+    cloud_setPrefix(cloud.url("/api").c_str());
+    client = cloud_newCloudClient(&log, pool);
+    if (client) client->config()->updateToken("tok", 0);
+  }
+  ~Session() {
+    if (client) client->release();
+    cloud_setPrefix("");
+  }
+  Session(Session const&) = delete;
+  Session& operator=(Session const&) = delete;
+
+  standin::StandInCloud cloud;
+  Log log;
+  ICloudClient* client = nullptr;
+};
+
+// Lines of warnings and errors among the captured ones.
+std::size_t warningLines(std::vector<velmorin::logger::testing::record> const& records) {
+  return std::count_if(records.begin(), records.end(),
+                       [](auto const& r) { return r.level >= velmorin::logger::level_enum::warn; });
+}
+
+// A list page just below the cap, as the cloud may send it.
+constexpr std::size_t kPageAtTheCap = (std::size_t{159} << 20) / 10;
+
+// Replies below the cap whose data is one tiny element again and again, gzip-compressed as a
+// hostile cloud would send them (16 KB on the wire): read as the reading rules say, every element
+// would be a full record, millions of them. Each call is answered as a reply too large to keep
+// (one error event of its own type, no record) with one log line, and costs at most 128 MiB.
+TEST(ReplyShape, AListOfTinyElementsIsRefusedAsTooLargeWithinTheBound) {
+  struct Case {
+    char const* name;
+    EventType type;
+    void (*call)(ICloudClient*);
+    char const* element;
+  } const cases[] = {
+      {"printerList of 0", EventType::PrinterList, [](ICloudClient* c) { PrinterFilter const f{}; c->printerList(&f); }, "0"},
+      {"printerList of {}", EventType::PrinterList, [](ICloudClient* c) { PrinterFilter const f{}; c->printerList(&f); }, "{}"},
+      {"fileLists of 0", EventType::FileList, [](ICloudClient* c) { c->fileLists(1, 10, 0, 0, 0); }, "0"},
+      {"getMessageList of 0", EventType::MessageList, [](ICloudClient* c) { c->getMessageList(0, 1, 10); }, "0"},
+  };
+  Session<RecordCounter> session;
+  ASSERT_NE(session.client, nullptr);
+  auto& [cloud, log, client] = session;
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    standin::Reply reply = standin::jsonReply(repeatedList(c.element, kPageAtTheCap));
+    reply.gzip = true;
+    cloud.route("*", "/api/*", reply);
+    std::size_t const seen = log.events().size();
+    velmorin::logger::testing::scoped_capture const capture(velmorin::logger::level_enum::warn);
+    long const before = coretest::restartPeak();
+    c.call(client);
+    log.waitAnswers(seen + 1);
+    std::this_thread::sleep_for(200ms);  // a second answer would show by now
+    long const growth = coretest::peakKiB() - before;
+    std::printf("[ figures  ] %s, %zu bytes gzip-compressed: peak growth %ld MiB\n", c.name, kPageAtTheCap,
+                growth / kMiB);
+    auto const events = log.events();
+    EXPECT_EQ(log.lists, 0u);
+    EXPECT_EQ(log.answers, seen + 1);
+    ASSERT_EQ(events.size(), seen + 1);
+    EXPECT_EQ(events.back().type, static_cast<int>(c.type));
+    EXPECT_EQ(events.back().isError, 1);
+    EXPECT_EQ(events.back().code, kTooLarge) << std::hex << events.back().code;
+    EXPECT_EQ(events.back().msg, "Maximum file size exceeded");
+    EXPECT_EQ(warningLines(capture.records()), 1u);
+    if (kResidentSizesCount) EXPECT_LE(growth, 128 * kMiB);
+  }
+}
+
+// A printer list just below the cap as the service sends it (about 52,000 printers) reaches the
+// host printer for printer, within what one reply may cost.
+TEST(LargeList, APrinterListAtTheCapDecodesWithinTheBound) {
+  Session<RecordCounter> session;
+  ASSERT_NE(session.client, nullptr);
+  auto& [cloud, log, client] = session;
+  unsigned entries = 0;
+  cloud.route("*", "/api/*", standin::jsonReply(printerListReply(kPageAtTheCap, entries)));
+  long const before = coretest::restartPeak();
+  PrinterFilter const filter{};
+  client->printerList(&filter);
+  ASSERT_TRUE(log.waitAnswers(1));
+  long const growth = coretest::peakKiB() - before;
+  for (auto const& e : log.events()) ADD_FAILURE() << "event " << e.type << " code " << std::hex << e.code;
+  EXPECT_EQ(log.lists, 1u);
+  EXPECT_EQ(log.records, entries);
+  EXPECT_EQ(log.wrong, 0u);
+  std::printf("[ figures  ] printer list of %zu bytes, %u printers: peak growth %ld MiB\n", kPageAtTheCap, entries,
+              growth / kMiB);
+  if (kResidentSizesCount) EXPECT_LE(growth, 128 * kMiB);
+}
+
 // Sixteen host workers each decode a list of 1.3 MB at once; once malloc has given back what it
 // holds free, the process is within 16 MiB of where it was before.
 TEST(ReplyBurst, LeavesTheProcessWhereItWas) {
@@ -249,6 +438,148 @@ TEST(ReplyBurst, LeavesTheProcessWhereItWas) {
   client->release();
   pool.release();
   cloud_setPrefix("");
+}
+
+}  // namespace
+
+namespace {
+
+// Every worker of a pool of 15, then of 32, answered at once by a printer list at the cap as the
+// service sends it: together they stay within 512 MiB, every call is answered once with all its
+// printers, and once client and pool are released the process is back within 16 MiB of where it
+// started.
+TEST(ReplyBurst, EveryWorkerAnsweredAtOnceByAListAtTheCapStaysWithinTheBound) {
+  // Under the sanitizers, which read many times slower, smaller pages (still large replies):
+  // the last of 32 waiting replies would otherwise wait longer than the server keeps it.
+  std::size_t const page = kResidentSizesCount ? kPageAtTheCap : std::size_t{2} << 20;
+  unsigned entries = 0;
+  standin::Reply reply = standin::jsonReply(printerListReply(page, entries));
+  reply.delayMs = 300;  // every worker has a call of its own before the first answer leaves
+  for (int workers : {15, 32}) {
+    SCOPED_TRACE(workers);
+    long const start = coretest::residentAfterTrimKiB();
+    long peak = 0;
+    {
+      standin::TestTaskPool pool(workers);
+      Session<RecordCounter> session(&pool);
+      ASSERT_NE(session.client, nullptr);
+      auto& [cloud, log, client] = session;
+      cloud.route("*", "/api/*", reply);
+      long const before = coretest::restartPeak();
+      PrinterFilter const filter{};
+      for (int i = 0; i < workers; ++i) client->printerList(&filter);
+      log.waitAnswers(workers, 300s);
+      std::this_thread::sleep_for(300ms);  // a second answer would show by now
+      peak = coretest::peakKiB() - before;
+      EXPECT_EQ(log.answers, static_cast<unsigned long>(workers));
+      EXPECT_EQ(log.lists, static_cast<unsigned long>(workers));
+      EXPECT_EQ(log.records, static_cast<unsigned long>(workers) * entries);
+      EXPECT_EQ(log.wrong, 0u);
+      for (auto const& e : log.events()) ADD_FAILURE() << "event " << e.type << " code " << std::hex << e.code;
+    }
+    long const kept = coretest::residentAfterTrimKiB() - start;
+    std::printf("[ figures  ] %d workers, a printer list of %zu bytes each: peak growth %ld MiB, %ld MiB kept after\n",
+                workers, page, peak / kMiB, kept / kMiB);
+    if (kResidentSizesCount) {
+      EXPECT_LE(peak, 512 * kMiB);
+      EXPECT_LE(kept, 16 * kMiB);
+    }
+  }
+}
+
+// Large replies whose bodies come slowly hold their places for longer than a stall, but they
+// still receive: a reply waiting for a place waits for them, and every call gets its records.
+TEST(ReplyBurst, AReplyWaitsForLargeRepliesThatAreSlowToArrive) {
+  constexpr int kCalls = 4;  // one more than the large replies a process holds at once
+  standin::TestTaskPool pool(kCalls);
+  Session<RecordCounter> session(&pool);
+  ASSERT_NE(session.client, nullptr);
+  auto& [cloud, log, client] = session;
+  unsigned entries = 0;
+  standin::Reply reply = standin::jsonReply(printerListReply(std::size_t{2} << 20, entries));
+  reply.trickleBytes = 64 << 10;  // a body takes over 6 s
+  reply.trickleMs = 200;
+  cloud.route("*", "/api/*", reply);
+  PrinterFilter const filter{};
+  for (int i = 0; i < kCalls; ++i) client->printerList(&filter);
+  EXPECT_TRUE(log.waitAnswers(kCalls, 120s));
+  pool.waitIdle();
+  EXPECT_EQ(log.lists, static_cast<unsigned long>(kCalls));
+  EXPECT_EQ(log.records, static_cast<unsigned long>(kCalls) * entries);
+  for (auto const& e : log.events()) ADD_FAILURE() << "event " << e.type << " code " << std::hex << e.code;
+}
+
+// Handlers of large lists that wait, each until another call has been answered, as a host that
+// waits inside a handler for another call's answer does. The large replies a process holds at
+// once are held by them; a further large reply waits for memory they hold, and is refused as too
+// large to keep once nothing has moved for a while, which answers the waiting handlers; a small
+// reply meanwhile is answered at once.
+class WaitingHost : public RecordCounter {
+ public:
+  using RecordCounter::event;
+  void event(PrinterResponse const* printers, unsigned n) override {
+    RecordCounter::event(printers, n);
+    std::unique_lock lock(mutex_);
+    ++waiting_;
+    changed_.notify_all();
+    changed_.wait_for(lock, 120s, [&] { return refused_; });
+    --waiting_;
+  }
+  void event(MessageListResponse const* messages, unsigned n, unsigned page, unsigned pages, unsigned total) override {
+    RecordCounter::event(messages, n, page, pages, total);
+    std::lock_guard lock(mutex_);
+    smallWhileHeld_ = waiting_ == held_ && !refused_;
+  }
+  void event(CloudEvent const* e) override {
+    RecordCounter::event(e);
+    std::lock_guard lock(mutex_);
+    refused_ = true;
+    changed_.notify_all();
+  }
+
+  bool waitForWaiting(int count) {
+    std::unique_lock lock(mutex_);
+    held_ = count;
+    return changed_.wait_for(lock, 120s, [&] { return waiting_ == count; });
+  }
+  bool smallWhileHeld() {
+    std::lock_guard lock(mutex_);
+    return smallWhileHeld_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int waiting_ = 0;
+  int held_ = -1;
+  bool refused_ = false;
+  bool smallWhileHeld_ = false;
+};
+
+TEST(ReplyBurst, HandlersThatWaitForAnotherAnswerCannotStallTheOthersForEver) {
+  constexpr int kHolders = 3;  // the large replies a process holds at once
+  standin::TestTaskPool pool(8);
+  Session<WaitingHost> session(&pool);
+  ASSERT_NE(session.client, nullptr);
+  auto& [cloud, host, client] = session;
+  unsigned entries = 0;
+  cloud.route("*", "/api/work/printer/getPrinters", standin::jsonReply(printerListReply(std::size_t{2} << 20, entries)));
+  cloud.route("*", "/api/v2/message/getMessages",
+              standin::jsonReply(R"({"code":1,"msg":"ok","pageData":{"page":1,"page_count":1,"total":1},"data":[{}]})"));
+  PrinterFilter const filter{};
+  for (int i = 0; i < kHolders; ++i) client->printerList(&filter);
+  ASSERT_TRUE(host.waitForWaiting(kHolders));
+  client->printerList(&filter);
+  client->getMessageList(0, 1, 10);
+  EXPECT_TRUE(host.waitAnswers(kHolders + 2, 120s));
+  pool.waitIdle();
+  EXPECT_TRUE(host.smallWhileHeld());
+  EXPECT_EQ(host.lists, static_cast<unsigned long>(kHolders + 1));
+  auto const events = host.events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, static_cast<int>(EventType::PrinterList));
+  EXPECT_EQ(events[0].code, kTooLarge) << std::hex << events[0].code;
+  EXPECT_EQ(host.answers, static_cast<unsigned long>(kHolders + 2));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "http/exchange.h"
 #include "support/stand_in_cloud.h"
 
+#include <skyrest/http/reply_limits.h>
+
 #include <gtest/gtest.h>
 
 #include <curl/curl.h>
@@ -112,7 +114,7 @@ TEST_F(Failure, TimeLimitEndsASlowReply) {
 // of it is read; one that announces nothing, or sends without end, is cut when it reaches it.
 // Either way the exchange ends with libcurl's code 63.
 TEST_F(Failure, InMemoryBodyThatReachesTheCapIsRefusedWithCode63) {
-  constexpr std::size_t cap = 16u << 20;
+  constexpr std::size_t cap = skyrest::http::kInMemoryReplyCap;
   struct Case {
     char const* name;
     Reply reply;
@@ -142,7 +144,7 @@ TEST_F(Failure, InMemoryBodyThatReachesTheCapIsRefusedWithCode63) {
 // The cap is for bodies kept in memory: a body written to the caller's stream may be larger,
 // and a HEAD reply may announce any size (a download asks for it first).
 TEST_F(Failure, CapLeavesOutputStreamsAndHeadRepliesAlone) {
-  constexpr std::size_t cap = 16u << 20;
+  constexpr std::size_t cap = skyrest::http::kInMemoryReplyCap;
   cloud.route("*", "/large", Reply{.repeatCount = cap + 1});
   HttpClient head;
   head.SetUrl(cloud.url("/large"), 60000);

@@ -1,14 +1,21 @@
 #pragma once
 // The one reply object of every request: reads a JSON body into the call's envelope, hands it
-// to the call's completion, releases what the read allocated and deletes itself.
+// to the call's completion, releases what the read allocated and deletes itself. A body whose
+// read would build more than a reply may hold (reply_limits.h) reaches the completion as a reply
+// too large to keep: no record, the status of one that passed the cap.
+// The records live only during the completion (the host copies what it keeps): their texts and
+// arrays come from an arena of the reply's own and go back with it as one, so that a burst of
+// large replies leaves nothing in the workers' heaps.
 
+#include <reflection/read_budget.h>
 #include <reflection/reader.h>
-#include <reflection/release.h>
+#include <reflection/record_arena.h>
 #include <skyrest/detail/impl/log.h>
 #include <skyrest/detail/impl/res_handler.h>
 #include <skyrest/detail/records/envelope.h>
 #include <skyrest/export.h>
 #include <skyrest/http/reply_body.h>
+#include <skyrest/http/reply_limits.h>
 
 #include <cstddef>
 #include <functional>
@@ -26,16 +33,12 @@ class FunctionHandler final : public ResHandler {
   void handler(int status, void* data, unsigned int length, CONTENT_TYPE_ID contentType,
                IHeader* headers) override {
     std::unique_ptr<FunctionHandler> const self(this);
+    // Goes after the reply, whose lists and strings are its own.
+    vl::json::record_arena arena(length);
     R reply{};
-    struct Release {
-      R& reply;
-      ~Release() { vl::json::free_memory(reply); }
-    } const release{reply};
     try {
-      // The text may be the body a request job hands on: what the parser has passed of it goes
-      // back to the system as the parse goes on.
-      if (length != 0 && data && contentType == CONTENT_TYPE_JSON)
-        vl::json::load_from_json(reply, static_cast<char const*>(data), length, &skyrest::http::HandingOn::parsed);
+      if (length != 0 && data && contentType == CONTENT_TYPE_JSON && !read(reply, arena, data, length))
+        status = skyrest::http::kReplyTooLarge;
       if (completion_) completion_(status, reply, contentType, headers);
     } catch (std::exception const& e) {
       SKYREST_LOG_ERROR("reply completion failed: {}", e.what());
@@ -47,6 +50,26 @@ class FunctionHandler final : public ResHandler {
   void discard() override { delete this; }
 
  private:
+  // False when the read would have passed the reply's budget; the reply is then fresh. The body
+  // counts in while it is held: what the parser has passed of it goes back to the system as the
+  // parse goes on.
+  static bool read(R& reply, vl::json::record_arena& arena, void* data, unsigned int length) {
+    bool exceeded = false;
+    {
+      vl::json::read_budget budget(skyrest::http::kReplyReadBudget, length);
+      vl::json::record_arena::reading const reading(arena);
+      vl::json::load_from_json(reply, static_cast<char const*>(data), length, &parsed);
+      exceeded = budget.exceeded();
+    }
+    if (!exceeded) return true;
+    reply = R{};
+    return false;
+  }
+
+  static void parsed(char const* text, std::size_t passed) {
+    vl::json::detail::credit(skyrest::http::HandingOn::parsed(text, passed));
+  }
+
   friend struct std::default_delete<FunctionHandler>;
   ~FunctionHandler() = default;
 

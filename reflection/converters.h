@@ -128,7 +128,7 @@ bool read_array(boost::json::value const& value, ArrayWrapper<T>& member) {
 // Makes room in a list for count elements in all. While records are read into an arena, a list
 // of a MiB or more gets room for at least 32 MiB: malloc's threshold for mapping a block of its
 // own never rises above that, so the block is mapped and given back to the system when the list
-// goes, rather than left in the heap of the worker that read it. Only the pages the elements
+// goes, rather than left in the heap of the thread that read it. Only the pages the elements
 // fill take memory, and only those are counted.
 template <typename T, typename A>
 void make_room(std::vector<T, A>& list, std::size_t count) {

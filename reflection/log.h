@@ -80,11 +80,11 @@ void log_line(level_enum level, source_loc const& where, fmt::format_string<Args
   }
 }
 
-// The lines of refused members (values a converter cannot take) of one read: a reply's text in
-// libskyrest, one pushed message in libskypush. A reply whose every array element refuses a
-// member would otherwise write a line per element; the first refusals_logged_per_read lines go
-// out, the rest are only counted, and when the read ends one line tells how many more there
-// were. A read opened inside another on the same thread counts into the outer one, which alone
+// The lines of refused members (values a converter cannot take) of one read: one text, or what
+// a caller opens as one read (a message and all its decoders). A text whose every array element
+// refuses a member would otherwise write a line per element; the first refusals_logged_per_read
+// lines go out, the rest are only counted, and when the read ends one line tells how many more
+// there were. A read opened inside another on the same thread counts into the outer one, which alone
 // writes that line. Outside any read every refusal is logged.
 inline constexpr std::size_t refusals_logged_per_read = 8;
 

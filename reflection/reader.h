@@ -154,7 +154,7 @@ inline void log_over_budget(source_loc const& where, char const* type) {
 
 // Reads one record from an already parsed value. True when the read completed (out then holds
 // the record); false when it was ended by an exception, with out unchanged and nothing leaked.
-// A caller that wraps this (libskypush's decoders) passes its own location for the lines.
+// A caller that wraps this (a library's decoders) passes its own location for the lines.
 template <described_record T>
 bool load_from_json(T& out, boost::json::value const& value,
                     detail::source_loc const& where = VL_JSON_HERE("load_from_json")) noexcept {
@@ -243,7 +243,7 @@ inline boost::json::value parse_in_steps(char const* text, std::size_t length, b
 
 }  // namespace detail
 
-// Reads reply text into a record (in libskyrest, always a ResponseBase<T>). The text is parsed
+// Reads reply text into a record. The text is parsed
 // as one standard JSON document (nesting at most 32 levels, no trailing characters). On any
 // failure out is left exactly as it was. The reply text itself never reaches the log.
 // passed (may be null) learns, step by step, how far the parser has come: an owner of the text

@@ -3,27 +3,26 @@
 // once at the end, where the default allocator would allocate and free every text, array and
 // object of the parsed value (that was about a third of a list reply's decode).
 //
-// The arena starts in a block kept by the thread (replies are decoded on the pool's workers, one
-// after the other), so that a decode makes no large allocation of its own either: the allocator
-// would first merge every small block freed since, and a block beyond its mapping threshold
-// costs page faults on every decode. The kept block is at most kept_at_most bytes, so a pool
-// keeps at most that per worker. A reply whose parsed value needs more than the kept block gets
-// an arena of its own, and so do a decode nested in another on the same thread and one whose
-// block could not be had. Blocks of a MiB or more, which only large replies need, are mapped
-// from the system and given back to it when the read ends, so that a burst of large replies
-// leaves nothing in the workers' heaps (see arena_blocks).
+// The arena starts in a block kept by the thread (a thread decodes one text after the other), so
+// that a decode makes no large allocation of its own either: the allocator would first merge
+// every small block freed since, and a block beyond its mapping threshold costs page faults on
+// every decode. The kept block is at most kept_at_most bytes, so a thread keeps at most that. A
+// text whose parsed value needs more than the kept block gets an arena of its own, and so do a
+// decode nested in another on the same thread and one whose block could not be had. Blocks of a
+// MiB or more, which only large texts need, are mapped from the system and given back to it when
+// the read ends, so that a burst of large texts leaves nothing in the threads' heaps (see
+// arena_blocks).
 // The kept block comes from malloc, not from operator new[]: it is not part of any record.
 //
 // Every block an arena takes, and the parser's own stack, is counted into the thread's read
 // budget before it is taken (read_budget.h). Blocks grow to at most arena_block_most, so that
 // what a budget counts of an arena is at most one block more than the arena hands out.
 
+#include <common/system_pages.h>
 #include <reflection/read_budget.h>
 
 #include <boost/json/memory_resource.hpp>
 #include <boost/json/storage_ptr.hpp>
-
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -35,11 +34,9 @@
 namespace vl::json::detail {
 
 // Where the arena's blocks beyond the kept one, and the parser's stack, come from. A large block
-// is mapped from the system and unmapped as soon as it is freed: through malloc it would stay in
-// the heap of the thread that freed it (malloc_trim does not shrink the heaps of other threads
-// than the first), and raise malloc's threshold for blocks of their own so that the next ones
-// stay there too. A smaller block comes from malloc, where the one the last read freed serves
-// the next read without a page fault on every 4 KiB of it. Every block is counted into the
+// comes from the system and goes back to it as soon as it is freed (common/system_pages.h says
+// why not from malloc). A smaller block comes from malloc, where the one the last read freed
+// serves the next read without a page fault on every 4 KiB of it. Every block is counted into the
 // thread's read budget while it is held.
 template <std::size_t MappedFrom>
 class system_blocks final : public boost::json::memory_resource {
@@ -62,8 +59,7 @@ class system_blocks final : public boost::json::memory_resource {
     if (length < MappedFrom) {
       block = std::malloc(length);
     } else {
-      block = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (block == MAP_FAILED) block = nullptr;
+      block = kit::system_pages::map(length);
     }
     if (!block) {
       credit(length);
@@ -78,7 +74,7 @@ class system_blocks final : public boost::json::memory_resource {
     if (length < MappedFrom)
       std::free(block);
     else
-      munmap(block, length);
+      kit::system_pages::unmap(block, length);
     credit(length);
   }
   bool do_is_equal(boost::json::memory_resource const& other) const noexcept override { return this == &other; }
@@ -88,7 +84,7 @@ class system_blocks final : public boost::json::memory_resource {
 using arena_blocks = system_blocks<std::size_t{1} << 20>;
 // Blocks that each reply takes anew: the parser's stack, which holds every element of an array
 // until the array ends (it grows by doubling and frees each smaller stack as it goes), and the
-// record arenas (record_arena.h). Mapped from 64 KiB on, so that what a worker kept of them in
+// record arenas (record_arena.h). Mapped from 64 KiB on, so that what a thread kept of them in
 // its heap stays small.
 using mapped_blocks = system_blocks<std::size_t{64} << 10>;
 

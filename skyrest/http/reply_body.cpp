@@ -3,7 +3,7 @@
 #include <skyrest/http/large_replies.h>
 #include <skyrest/http/reply_limits.h>
 
-#include <sys/mman.h>
+#include <common/system_pages.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,8 +50,8 @@ bool ReplyBody::resize(std::size_t capacity) {
   }
   // A large body takes the address space of the whole cap at once: it never moves again, and
   // only the pages it fills take memory.
-  void* const pages = mmap(nullptr, cap_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (pages == MAP_FAILED) return false;
+  void* const pages = kit::system_pages::map(cap_, true);
+  if (!pages) return false;
   if (size_ != 0) std::memcpy(pages, bytes_, size_);
   std::free(bytes_);
   bytes_ = static_cast<char*>(pages);
@@ -61,7 +61,7 @@ bool ReplyBody::resize(std::size_t capacity) {
 
 void ReplyBody::release() {
   if (mapped())
-    munmap(bytes_, capacity_);
+    kit::system_pages::unmap(bytes_, capacity_);
   else
     std::free(bytes_);
   bytes_ = nullptr;

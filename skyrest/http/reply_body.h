@@ -3,11 +3,11 @@
 // through. A small body lives on the heap. A large one lives in pages mapped for it alone, the
 // address space of the whole cap at once (only the pages it fills take memory, and it never
 // moves): the pages its reader has parsed go back to the system during the parse, and the rest
-// as soon as it goes, so that neither malloc's heaps nor its thresholds (which rise with every
-// large block it frees) keep what a large reply took.
+// as soon as it goes (common/system_pages.h says why not through malloc).
 // What a reply handler calls is defined here: handlers are templates, built wherever they are used.
 
-#include <sys/mman.h>
+#include <common/system_pages.h>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,7 +47,7 @@ class ReplyBody {
     if (!mapped()) return 0;
     std::size_t const whole = std::min(offset, size_) / page * page;
     if (whole <= givenBack_) return 0;
-    madvise(bytes_ + givenBack_, whole - givenBack_, MADV_DONTNEED);
+    kit::system_pages::give_back(bytes_ + givenBack_, whole - givenBack_);
     std::size_t const back = whole - givenBack_;
     givenBack_ = whole;
     return back;

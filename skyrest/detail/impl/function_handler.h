@@ -5,7 +5,9 @@
 // too large to keep: no record, the status of one that passed the cap.
 // The records live only during the completion (the host copies what it keeps): their texts and
 // arrays come from an arena of the reply's own and go back with it as one, so that a burst of
-// large replies leaves nothing in the workers' heaps.
+// large replies leaves nothing in the workers' heaps. The envelope read is always a
+// ResponseBase<T>. Replies are decoded on the pool's workers, one after the other, so the
+// engine's parse block kept per thread (reply_arena.h, at most 256 KiB) is kept once per worker.
 
 #include <reflection/read_budget.h>
 #include <reflection/reader.h>

@@ -41,12 +41,19 @@ class read_budget {
   // Counts bytes about to be allocated; throws read_budget_exceeded, counting nothing, when
   // they would pass the limit.
   void charge(std::size_t bytes) {
-    if (bytes > limit_ - held_ || held_ > limit_) {
+    if (!try_charge(bytes)) throw read_budget_exceeded();
+  }
+  // The same for a caller that cannot throw (a parser's callbacks): false, counting nothing,
+  // when the bytes would pass the limit. Once it has refused, the budget refuses everything:
+  // the read it counts is over.
+  bool try_charge(std::size_t bytes) noexcept {
+    if (exceeded_ || bytes > limit_ - held_ || held_ > limit_) {
       exceeded_ = true;
-      throw read_budget_exceeded();
+      return false;
     }
     held_ += bytes;
     if (held_ > most_) most_ = held_;
+    return true;
   }
   // Counts bytes given back.
   void credit(std::size_t bytes) noexcept { held_ = bytes < held_ ? held_ - bytes : 0; }
@@ -79,6 +86,7 @@ inline void credit(std::size_t bytes) noexcept {
 
 // What malloc takes for a block of n bytes: its header, rounded to its 16-byte steps, 32 at least.
 constexpr std::size_t heap_block(std::size_t n) noexcept {
+  if (n > static_cast<std::size_t>(-1) / 2) return static_cast<std::size_t>(-1);  // passes any limit
   std::size_t const chunk = (n + sizeof(std::size_t) + 15) / 16 * 16;
   return chunk < 32 ? 32 : chunk;
 }

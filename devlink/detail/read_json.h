@@ -87,7 +87,7 @@ inline void read_json(nlohmann::json const& value, bool& out) {
 inline void read_json(nlohmann::json const& value, char*& out) {
   if (!value.is_string()) wrong_kind(value, "string");
   std::string const& text = value.get_ref<std::string const&>();
-  devlink::detail::take_for_read(devlink::detail::heap_block(text.size() + 1));
+  devlink::detail::charge(devlink::detail::heap_block(text.size() + 1));
   char* copy = ::strdup(text.c_str());
   if (!copy) throw std::bad_alloc();
   std::free(out);
@@ -97,7 +97,7 @@ inline void read_json(nlohmann::json const& value, char*& out) {
 inline void read_json(nlohmann::json const& value, std::string& out) {
   if (!value.is_string()) wrong_kind(value, "string");
   std::string const& text = value.get_ref<std::string const&>();
-  devlink::detail::take_for_read(devlink::detail::text_block(text.size()));
+  devlink::detail::charge(devlink::detail::text_block(text.size()));
   out = text;
 }
 
@@ -145,7 +145,7 @@ template <typename Element>
 void read_json(nlohmann::json const& value, ArrayWrapper<Element>& out) {
   std::uint64_t const count = value.is_null() ? 0 : (value.is_array() || value.is_object()) ? value.size() : 1;
   if (count == 0) return;
-  devlink::detail::take_for_read(devlink::detail::array_block(count, sizeof(Element)));
+  devlink::detail::charge(devlink::detail::array_block(count, sizeof(Element)));
   // Stored before the elements are read, so a failure part-way releases what was read.
   out.data = new Element[count]();
   out.count = count;

@@ -20,7 +20,7 @@ class CountedInput {
  public:
   using char_type = char;
 
-  CountedInput(char const* begin, char const* end, MessageBudget& budget) : next_(begin), end_(end), budget_(budget) {}
+  CountedInput(char const* begin, char const* end, vl::json::read_budget& budget) : next_(begin), end_(end), budget_(budget) {}
 
   std::char_traits<char>::int_type get_character() {
     if (next_ == end_) return std::char_traits<char>::eof();
@@ -66,14 +66,14 @@ class CountedInput {
     if (run_cost_ <= counted_) return true;
     // Counted in steps, so that the budget is asked seldom.
     std::size_t const step = std::max({run_cost_, 2 * counted_, std::size_t{4096}});
-    bool const taken = budget_.take(step - counted_);
+    bool const taken = budget_.try_charge(step - counted_);
     counted_ = step;
     return taken;
   }
 
   char const* next_;
   char const* end_;
-  MessageBudget& budget_;
+  vl::json::read_budget& budget_;
   bool in_text_ = false;
   bool escaped_ = false;
   bool in_number_ = false;
@@ -88,7 +88,7 @@ class BoundedDomBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
   using Base = nlohmann::detail::json_sax_dom_parser<json>;
 
  public:
-  BoundedDomBuilder(json& out, MessageBudget& budget) : Base(out, false), budget_(budget) {}
+  BoundedDomBuilder(json& out, vl::json::read_budget& budget) : Base(out, false), budget_(budget) {}
 
   bool null() { return place(0) && Base::null(); }
   bool boolean(bool value) { return place(0) && Base::boolean(value); }
@@ -105,7 +105,7 @@ class BoundedDomBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
     return place(heap_block(sizeof(json::object_t))) && enter(false) && Base::start_object(size);
   }
   bool key(json::string_t& name) {
-    return budget_.take(kMemberNode + kTornDown + text_block(name.size())) && Base::key(name);
+    return budget_.try_charge(kMemberNode + kTornDown + text_block(name.size())) && Base::key(name);
   }
   bool end_object() {
     --depth_;
@@ -146,7 +146,7 @@ class BoundedDomBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
       }
       ++array.size;
     }
-    return budget_.take(own);
+    return budget_.try_charge(own);
   }
 
   bool enter(bool array) {
@@ -155,14 +155,14 @@ class BoundedDomBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
     return true;
   }
 
-  MessageBudget& budget_;
+  vl::json::read_budget& budget_;
   std::array<Container, kMaxMessageNesting> containers_{};
   std::size_t depth_ = 0;
 };
 
 }  // namespace
 
-bool parse_message(char const* bytes, std::size_t length, json& out, MessageBudget& budget) {
+bool parse_message(char const* bytes, std::size_t length, json& out, vl::json::read_budget& budget) {
   BoundedDomBuilder builder(out, budget);
   bool const parsed =
       nlohmann::detail::parser<json, CountedInput>(CountedInput(bytes, bytes + length, budget), nullptr,

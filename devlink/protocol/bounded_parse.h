@@ -15,6 +15,6 @@ inline constexpr std::size_t kMaxMessageNesting = 64;
 // into out; false for a syntax error, a nesting deeper than kMaxMessageNesting, or a document
 // whose parse would take more than the budget holds (the parser's buffers and the document, as
 // they grow). Never throws for bad input.
-bool parse_message(char const* bytes, std::size_t length, nlohmann::json& out, MessageBudget& budget);
+bool parse_message(char const* bytes, std::size_t length, nlohmann::json& out, vl::json::read_budget& budget);
 
 }  // namespace devlink::detail

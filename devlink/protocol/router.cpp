@@ -17,7 +17,7 @@
 namespace {
 
 char* copy_text(char const* text) {
-  devlink::detail::take_for_read(devlink::detail::heap_block(std::strlen(text) + 1));
+  devlink::detail::charge(devlink::detail::heap_block(std::strlen(text) + 1));
   char* copy = ::strdup(text);
   if (!copy) throw std::bad_alloc();
   return copy;
@@ -46,8 +46,7 @@ bool MachineMqttProtocol::register_fdm_handler() { return true; }
 bool MachineMqttProtocol::Router(char const* topic, char const* payload, std::uint32_t length) {
   // Everything the message makes, from its parse to the host's call, shares one budget; a
   // message that would take more is refused like a malformed one.
-  devlink::detail::MessageBudget budget;
-  devlink::detail::MessageBudgetScope const counted(budget);
+  vl::json::read_budget budget(devlink::detail::kMessageBudget);
   nlohmann::json root;
   if (!devlink::detail::parse_message(payload, length, root, budget)) return false;
 
@@ -74,7 +73,7 @@ bool MachineMqttProtocol::Router(char const* topic, char const* payload, std::ui
   owned.event.msg = copy_text(envelope.msg.c_str());
   owned.event.topic = copy_text(topic);
 
-  devlink::detail::take_for_read(
+  devlink::detail::charge(
       devlink::detail::text_block(envelope.type.size() + envelope.action.size() + envelope.state.size() + 2));
   auto const route = handlers.find(fmt::format("{}/{}/{}", envelope.type, envelope.action, envelope.state));
   if (route == handlers.end()) return false;
